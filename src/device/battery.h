@@ -1,0 +1,6 @@
+// The battery gauge's value.
+#pragma once
+
+// The battery's charge as a fraction: percent x 0.01, so 0.0..1.0, and 2.55
+// when the level is unknown (the gauge clamps it to full).
+double battery_level();
