@@ -8,7 +8,9 @@
 
 class File {
  public:
-  enum Mode { read = 0, write = 1, append = 2, read_write = 3 };
+  // Modes as numbers: 0 read an existing file, 1 write a new or truncated
+  // file, 2 append (created when missing), 3 read and write (created when missing).
+  enum Mode { mode_read = 0, mode_write = 1, mode_append = 2, mode_read_write = 3 };
   File(const std::u16string& name, int mode);
   ~File();
   File(const File&) = delete;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -44,7 +45,13 @@ class RegistryStore {
 // The process-wide store: the SQLite database of $VANTORO_REGISTRY (default
 // $XDG_CONFIG_HOME/vantoro/registry.db), opened on first use.
 RegistryStore& registry_store();
-// Replaces the process-wide store (tests); null restores the default.
+// Replaces the process-wide store (tests); null restores the default. Not
+// while other threads use the store.
 void set_registry_store(std::shared_ptr<RegistryStore> store);
+// As set_registry_store; returns the store it replaces (null for the default).
+std::shared_ptr<RegistryStore> replace_registry_store(std::shared_ptr<RegistryStore> store);
+
+// The case fold under which key names and value names compare equal.
+std::u16string fold_registry_name(std::u16string_view name);
 
 }  // namespace platform

@@ -1,0 +1,103 @@
+#include "model/paths.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <mutex>
+#include <optional>
+#include <string_view>
+
+#include "model/log.h"
+#include "model/special_folders.h"
+#include "platform/utf.h"
+
+namespace {
+
+struct ModuleFacts {
+  std::u16string full_name;
+  std::u16string path;  // the folder, no separator at its end
+  std::u16string name;  // after the last separator, extension included
+};
+
+std::mutex facts_mutex;
+std::optional<ModuleFacts> module_facts;
+
+ModuleFacts facts_of(const std::u16string& full_name) {
+  ModuleFacts facts{full_name, {}, full_name};
+  const size_t last = full_name.find_last_of(u"\\/");
+  if (last != std::u16string::npos) {
+    facts.path = full_name.substr(0, last + 1);
+    facts.path.pop_back();  // the separator itself
+    facts.name = full_name.substr(last + 1);
+  }
+  return facts;
+}
+
+ModuleFacts facts() {
+  std::lock_guard lock(facts_mutex);
+  if (!module_facts) module_facts = facts_of(get_app_path());
+  return *module_facts;
+}
+
+enum class Expansion { full_name, path, name, folder };
+
+struct Macro {
+  std::u16string_view text;
+  Expansion kind;
+  int folder_id;
+};
+
+// Tested in this order, only at the first character of a name.
+constexpr std::array<Macro, 9> kMacros = {{
+    {u"%app_full_name%", Expansion::full_name, 0},
+    {u"%app_path%", Expansion::path, 0},
+    {u"%app_name%", Expansion::name, 0},
+    {u"%my_documents%", Expansion::folder, folder_personal},
+    {u"%windows%", Expansion::folder, folder_windows},
+    {u"%startup%", Expansion::folder, folder_startup},
+    {u"%programs%", Expansion::folder, folder_programs},
+    {u"%start_menu%", Expansion::folder, folder_start_menu},
+    {u"%program_files%", Expansion::folder, folder_program_files},
+}};
+
+std::u16string expansion(const Macro& macro, const ModuleFacts& module) {
+  switch (macro.kind) {
+    case Expansion::full_name: return module.full_name;
+    case Expansion::path: return module.path;
+    case Expansion::name: return module.name;
+    case Expansion::folder: return special_folder(macro.folder_id, module.path);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::u16string get_app_path() {
+  constexpr size_t kMaxPath = 4096;
+  std::array<char, kMaxPath> buffer{};
+  const ssize_t size = readlink("/proc/self/exe", buffer.data(), buffer.size());
+  if (size < 0) fatal_error(u"get_app_path()", u"cannot read /proc/self/exe");
+  if (static_cast<size_t>(size) >= buffer.size()) fatal_error(u"get_app_path()", u"path is more then MAX_PATH long");
+  return platform::from_utf8(std::string_view(buffer.data(), static_cast<size_t>(size)));
+}
+
+std::u16string expand_path(const std::u16string& name) {
+  const ModuleFacts module = facts();
+  std::u16string result;
+  size_t skip = 0;
+  for (const Macro& macro : kMacros) {
+    if (name.compare(0, macro.text.size(), macro.text) == 0) {
+      result = expansion(macro, module);
+      skip = macro.text.size();
+      break;
+    }
+  }
+  result.reserve(result.size() + name.size() - skip);
+  for (size_t i = skip; i < name.size(); ++i) result += name[i] == u'\\' ? u'/' : name[i];
+  return result;
+}
+
+void set_app_path_for_testing(const std::u16string& full_name) {
+  std::lock_guard lock(facts_mutex);
+  module_facts = facts_of(full_name);
+}
