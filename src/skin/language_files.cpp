@@ -1,0 +1,146 @@
+#include "skin/language_files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "model/log.h"
+#include "model/paths.h"
+#include "model/registry.h"
+#include "platform/utf.h"
+#include "skin/language_names.h"
+
+namespace {
+
+constexpr std::u16string_view kFolder = u"%app_path%";
+constexpr std::u16string_view kExtension = u".lng";
+constexpr std::u16string_view kCommandPrefix = u"Language#";
+constexpr char16_t kValueName[] = u"Language";
+
+char16_t fold_ascii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+
+bool equal_ignoring_case(std::u16string_view a, std::u16string_view b) {
+  return std::ranges::equal(a, b, [](char16_t x, char16_t y) { return fold_ascii(x) == fold_ascii(y); });
+}
+
+bool has_language_extension(std::u16string_view file_name) {
+  return file_name.size() >= kExtension.size() &&
+         equal_ignoring_case(file_name.substr(file_name.size() - kExtension.size()), kExtension);
+}
+
+std::u16string in_program_folder(std::u16string_view file_name) {
+  return std::u16string(kFolder) + u"/" + std::u16string(file_name);
+}
+
+std::filesystem::path program_folder() { return platform::to_utf8(expand_path(std::u16string(kFolder))); }
+
+// Names of the regular files directly in the program folder, in scan order.
+// An unreadable folder or entry ends or skips the scan quietly: it only means
+// fewer languages to offer.
+std::vector<std::u16string> program_folder_files() {
+  std::vector<std::u16string> names;
+  std::error_code error;
+  std::filesystem::directory_iterator it(program_folder(), error);
+  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    std::error_code type_error;
+    if (it->is_regular_file(type_error)) names.push_back(platform::from_utf8(it->path().filename().string()));
+  }
+  return names;
+}
+
+bool load_language_named(LanguageTable& table, const std::u16string& name) {
+  const std::u16string path = language_file_path(name);
+  return !path.empty() && table.reload_language(path);
+}
+
+void append_language_list(const LanguageTable& table, std::vector<MenuEntry>& menu, const std::u16string& cancel_row) {
+  std::vector<std::u16string> paths = list_language_files();
+  std::ranges::sort(paths);
+  const bool has_current = !table.language_path().empty();
+  const std::u16string current = language_name_of(table.language_path());
+  for (const std::u16string& path : paths) {
+    MenuEntry entry;
+    entry.text = language_name_of(path);
+    entry.key = std::u16string(kCommandPrefix) + entry.text;
+    entry.checked = has_current && entry.text == current;
+    menu.push_back(std::move(entry));
+  }
+  MenuEntry cancel;
+  cancel.key = u"Cancel";
+  cancel.row = cancel_row;
+  menu.push_back(std::move(cancel));
+}
+
+bool switch_language(LanguageTable& table, const std::u16string& registry_name, const std::u16string& name) {
+  const std::u16string path = language_file_path(name);
+  if (path.empty() || path == table.language_path()) return false;
+  if (!table.reload_language(path)) return false;
+  write_string(language_registry_key(registry_name), kValueName, name);
+  return true;
+}
+
+}  // namespace
+
+std::u16string language_registry_key(const std::u16string& registry_name) {
+  return u"HKEY_CURRENT_USER\\Software\\ORBA\\" + registry_name;
+}
+
+std::vector<std::u16string> list_language_files() {
+  std::vector<std::u16string> paths;
+  for (const std::u16string& name : program_folder_files()) {
+    if (has_language_extension(name)) paths.push_back(in_program_folder(name));
+  }
+  return paths;
+}
+
+std::u16string language_name_of(const std::u16string& path) {
+  const size_t separator = path.find_last_of(u"/\\");
+  std::u16string name = separator == std::u16string::npos ? path : path.substr(separator + 1);
+  const size_t dot = name.rfind(u'.');
+  if (dot != std::u16string::npos) name.resize(dot);
+  return name;
+}
+
+std::u16string language_file_path(const std::u16string& name) {
+  // The name comes from the registry or a menu command: it may only pick a
+  // file of the program folder, never reach outside it.
+  if (name.find_first_of(std::u16string_view(u"/\\\0", 3)) != std::u16string::npos) {
+    log() << "language_file_path refused {" << name << "}\n";
+    return {};
+  }
+  const std::u16string file_name = name + std::u16string(kExtension);
+  const std::u16string exact = in_program_folder(file_name);
+  std::error_code error;
+  if (std::filesystem::exists(platform::to_utf8(expand_path(exact)), error)) return exact;
+  for (const std::u16string& candidate : program_folder_files()) {
+    if (equal_ignoring_case(candidate, file_name)) return in_program_folder(candidate);
+  }
+  return exact;
+}
+
+bool load_start_language(LanguageTable& table, const std::u16string& registry_name) {
+  std::u16string chosen;
+  if (!read_string(language_registry_key(registry_name), kValueName, chosen)) chosen.clear();
+  if (load_language_named(table, chosen)) return true;
+  if (load_language_named(table, user_language_name())) return true;
+  if (load_language_named(table, u"english")) return true;
+  for (const std::u16string& path : list_language_files()) {
+    if (table.reload_language(path)) return true;
+  }
+  return false;
+}
+
+bool language_count_above_one() { return list_language_files().size() > 1; }
+
+bool language_command(LanguageTable& table, const std::u16string& registry_name, const std::u16string& command,
+                      std::vector<MenuEntry>& menu, const std::u16string& cancel_row) {
+  if (command == u"Language") {
+    append_language_list(table, menu, cancel_row);
+    return false;
+  }
+  if (command.starts_with(kCommandPrefix)) {
+    return switch_language(table, registry_name, command.substr(kCommandPrefix.size()));
+  }
+  return false;
+}
