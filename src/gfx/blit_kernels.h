@@ -1,0 +1,37 @@
+// Pixel kernels of the blitters: each combines n source pixels with n target
+// pixels by one rule, written branch-free so that the compiler vectorises it.
+// Key = 0xF81F; "opaque" = bit 5 (0x0020) set; other pixels are translucent
+// and pre-multiplied.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+using SpanKernel = void (*)(uint16_t* dst, const uint16_t* src, size_t n);
+
+constexpr uint16_t kKeyPixel = 0xF81F;
+constexpr uint16_t kOpaqueBit = 0x0020;
+
+// t' = s
+void blit_copy_565(uint16_t* dst, const uint16_t* src, size_t n);
+// t' = t under the key, else s
+void blit_keyed_565(uint16_t* dst, const uint16_t* src, size_t n);
+// t' = t under the key, s where opaque, else s plus 1/4, 1/2 or 3/4 of t
+void blit_translucent25_565(uint16_t* dst, const uint16_t* src, size_t n);
+void blit_translucent50_565(uint16_t* dst, const uint16_t* src, size_t n);
+void blit_translucent75_565(uint16_t* dst, const uint16_t* src, size_t n);
+// The same sums for sources known to be all translucent (no key, no opaque).
+void blend_translucent25_565(uint16_t* dst, const uint16_t* src, size_t n);
+void blend_translucent50_565(uint16_t* dst, const uint16_t* src, size_t n);
+void blend_translucent75_565(uint16_t* dst, const uint16_t* src, size_t n);
+// t' = s where opaque, else t
+void blit_opaque_only_565(uint16_t* dst, const uint16_t* src, size_t n);
+// t' = s where t = s, else s with bit 5 set
+void blit_mark_changed_565(uint16_t* dst, const uint16_t* src, size_t n);
+
+// Source gathers for stretched and shifted drawing (dst and src never overlap):
+// dst[i] = src[(x + i × step) >> 10]  (22.10 fixed point)
+void gather_stretch_565(uint16_t* dst, const uint16_t* src, uint32_t x, uint32_t step, size_t n);
+// dst[i] = src[(first + i) >> 1]  (each source pixel twice)
+void gather_doubled_565(uint16_t* dst, const uint16_t* src, uint32_t first, size_t n);
+// dst[i] = src[(first + i) >> shift]
+void gather_shifted_565(uint16_t* dst, const uint16_t* src, uint32_t first, uint32_t shift, size_t n);
