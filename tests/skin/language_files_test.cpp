@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "language_env.h"
+#include "device/scoped_env.h"
 #include "model/paths.h"
 #include "model/registry.h"
 #include "platform/utf.h"
@@ -23,7 +23,6 @@ class LanguageFiles : public testing::Test {
  protected:
   void SetUp() override {
     set_app_path_for_testing(platform::from_utf8((dir_ / "Vantoro").string()));
-    env_.set("LANG", "C");
   }
   void TearDown() override { set_app_path_for_testing(get_app_path()); }
 
@@ -35,7 +34,7 @@ class LanguageFiles : public testing::Test {
 
   TempDir dir_;
   ScopedRegistry registry_;
-  ScopedLocaleEnv env_;
+  ScopedEnv lc_all_{"LC_ALL", nullptr}, lc_messages_{"LC_MESSAGES", nullptr}, lang_{"LANG", "C"};
   LanguageTable table_;
 };
 
@@ -55,7 +54,7 @@ TEST_P(LoadStartLanguage, TakesTheFirstFileThatLoads) {
   if (c.registry) {
     ASSERT_TRUE(write_string(kKey, u"Language", c.registry));
   }
-  env_.set("LC_ALL", c.locale);
+  lc_all_.set(c.locale);
   if (!c.loaded) {
     EXPECT_FALSE(load_start_language(table_, u"Vantoro"));
     EXPECT_EQ(table_.language_path(), u"");

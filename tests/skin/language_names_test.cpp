@@ -1,13 +1,11 @@
 #include "skin/language_names.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <optional>
 #include <set>
 #include <string>
 
-#include "language_env.h"
+#include "device/scoped_env.h"
 
 namespace {
 
@@ -46,16 +44,15 @@ TEST(SystemLanguageNames, TableHasOneEntryPerIdentifierAndCode) {
 }
 
 TEST(SystemLanguageNames, LocaleVariablesInPrecedenceOrder) {
-  ScopedLocaleEnv env;
-  env.set("LANG", "de_DE.UTF-8");
+  ScopedEnv lc_all("LC_ALL", nullptr), lc_messages("LC_MESSAGES", nullptr), lang("LANG", "de_DE.UTF-8");
   EXPECT_EQ(user_language_name(), u"GERMAN");
-  env.set("LC_MESSAGES", "fr_FR.UTF-8");
+  lc_messages.set("fr_FR.UTF-8");
   EXPECT_EQ(user_language_name(), u"FRENCH");
-  env.set("LC_ALL", "ru_RU.UTF-8");
+  lc_all.set("ru_RU.UTF-8");
   EXPECT_EQ(user_language_name(), u"RUSSIAN");
-  env.set("LC_ALL", "");  // an empty variable does not count
+  lc_all.set("");  // an empty variable does not count
   EXPECT_EQ(user_language_name(), u"FRENCH");
-  env.set("LC_MESSAGES", "C");
+  lc_messages.set("C");
   EXPECT_EQ(user_language_name(), u"");
 }
 
