@@ -1,0 +1,87 @@
+// An in-memory Display for tests of the window host and the active-object
+// scheduler: a virtual clock, a thread-safe event queue, timers that fire as
+// the clock advances, and a record of what was asked of the window.
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+
+class FakeDisplay : public platform::Display {
+ public:
+  FakeDisplay();
+
+  // Test side.
+  void push(const platform::Event& event);
+  // Moves the clock and queues a tick of every timer that came due, in due order.
+  void advance(uint32_t milliseconds);
+  size_t queued() const;
+  std::optional<uint32_t> timer_interval(platform::TimerId id) const;  // none while killed
+
+  DisplayInfo screen;
+  std::u16string type = u"Linux";
+  bool direct_fails = false;
+  std::optional<platform::InputPanelState> panel;
+  std::vector<std::pair<platform::Rect, bool>> placements;
+  int direct_opens = 0;
+  int direct_closes = 0;
+  int frames = 0;                 // end_frame calls
+  platform::Rect last_frame_size;  // width and height of the last frame begun
+  bool keyboard_grabbed = false;
+  std::vector<bool> keyboard_grab_calls;
+  bool pointer_captured = false;
+  std::optional<platform::Rect> text_rect;
+  std::vector<bool> panel_requests;
+  std::vector<std::u16string> messages;
+  int front_requests = 0;
+  uint16_t capture_value = 0x1234;
+
+  // platform::EventQueue
+  uint32_t now() override;
+  void post(platform::WakeKind kind) override;
+  void post_quit() override;
+  bool wait_for(platform::WakeKind kind) override;
+  void set_timer(platform::TimerId id, uint32_t milliseconds) override;
+  void kill_timer(platform::TimerId id) override;
+  bool poll(platform::Event& event) override;
+  // With nothing queued: advances the clock to the next timer; with no timer
+  // either, blocks until another thread posts.
+  void wait(platform::Event& event) override;
+  void sleep(uint32_t milliseconds) override { advance(milliseconds); }
+
+  // platform::Display
+  DisplayInfo read_display_info() override { return screen; }
+  std::u16string platform_type() override { return type; }
+  void place_window(const platform::Rect& rect, bool full_screen) override;
+  void bring_to_front() override { ++front_requests; }
+  bool open_direct(int32_t orientation, platform::DirectDisplayInfo& out) override;
+  void close_direct() override { ++direct_closes; }
+  bool begin_frame(int32_t width, int32_t height, platform::FrameBuffer& out) override;
+  void end_frame() override { ++frames; }
+  std::vector<uint16_t> capture_screen(int32_t width, int32_t height) override;
+  void capture_pointer(bool on) override { pointer_captured = on; }
+  void grab_keyboard(bool on) override;
+  void set_text_input_rect(const platform::Rect& rect) override { text_rect = rect; }
+  std::optional<platform::InputPanelState> input_panel() override { return panel; }
+  void show_input_panel(bool up) override;
+  void message_box(const std::u16string& caption, const std::u16string& text) override;
+
+ private:
+  struct TimerState {
+    uint32_t interval;
+    uint32_t next_due;
+  };
+  void fire_due_timers();  // with the mutex held
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<platform::Event> events_;
+  std::map<platform::TimerId, TimerState> timers_;
+  uint32_t clock_ = 1000;
+  std::vector<uint16_t> pixels_;
+};
