@@ -37,6 +37,7 @@ class TextFile {
   TextFile& operator<<(std::u16string_view text);
   TextFile& operator<<(std::string_view narrow);
   TextFile& operator<<(const char* narrow) { return *this << std::string_view(narrow); }
+  TextFile& operator<<(char narrow) { return *this << std::string_view(&narrow, 1); }
   TextFile& operator<<(int32_t number);
   TextFile& operator<<(double number);
   bool flush() { return file_.flush(); }

@@ -81,6 +81,7 @@ LogStream& LogStream::operator<<(std::string_view narrow) {
   return *this;
 }
 LogStream& LogStream::operator<<(const char* narrow) { return *this << std::string_view(narrow); }
+LogStream& LogStream::operator<<(char narrow) { return *this << std::string_view(&narrow, 1); }
 LogStream& LogStream::operator<<(int32_t number) { return *this << std::string_view(std::to_string(number)); }
 LogStream& LogStream::operator<<(uint32_t number) { return *this << std::string_view(std::to_string(number)); }
 LogStream& LogStream::operator<<(int64_t number) { return *this << std::string_view(std::to_string(number)); }

@@ -17,6 +17,7 @@ class LogStream {
   LogStream& operator<<(const std::u16string& text);
   LogStream& operator<<(std::string_view narrow);  // each byte widened to one code unit
   LogStream& operator<<(const char* narrow);
+  LogStream& operator<<(char narrow);              // one character, not its number
   LogStream& operator<<(int32_t number);           // "%d"
   LogStream& operator<<(uint32_t number);          // decimal
   LogStream& operator<<(int64_t number);

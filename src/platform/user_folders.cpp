@@ -28,14 +28,13 @@ std::string documents_from_line(std::string_view line) {
   constexpr std::string_view key = "XDG_DOCUMENTS_DIR=\"";
   if (line.substr(0, key.size()) != key) return {};
   line.remove_prefix(key.size());
-  const size_t end = line.find('"');
-  if (end == std::string_view::npos) return {};
-  line = line.substr(0, end);
   std::string value;
-  for (size_t i = 0; i < line.size(); ++i) {  // \" and \\ are the only escapes the format uses
+  size_t i = 0;
+  for (; i < line.size() && line[i] != '"'; ++i) {  // \" and \\ are the escapes the format uses
     if (line[i] == '\\' && i + 1 < line.size()) ++i;
     value += line[i];
   }
+  if (i == line.size()) return {};  // no closing quote
   if (value.rfind("$HOME", 0) == 0) return home_folder() + value.substr(5);
   if (!value.empty() && value[0] == '/') return value;
   return {};

@@ -20,6 +20,8 @@ class SqliteRegistryStore : public RegistryStore {
   SqliteRegistryStore& operator=(const SqliteRegistryStore&) = delete;
 
   const std::string& path() const { return path_; }
+  // True when the database opens (or is created) and has the expected form.
+  bool available() { return connection() != nullptr; }
 
   bool create_key(RegistryRoot root, const std::u16string& sub_key) override;
   bool key_exists(RegistryRoot root, const std::u16string& sub_key) override;

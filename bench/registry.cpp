@@ -1,0 +1,70 @@
+// Registry reads on a warm store, and the cost of a log call with logging off
+// (one registry read per call).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "model/log.h"
+#include "model/registry.h"
+#include "platform/linux/registry/sqlite_registry_store.h"
+
+namespace {
+
+// A store in a fresh temporary folder, made the process-wide one.
+class BenchRegistry {
+ public:
+  BenchRegistry() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vantoro-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) abort();
+    folder_ = pattern;
+    platform::set_registry_store(std::make_shared<platform::SqliteRegistryStore>(folder_ + "/registry.db"));
+  }
+  ~BenchRegistry() {
+    platform::set_registry_store(nullptr);
+    std::filesystem::remove_all(folder_);
+  }
+
+ private:
+  std::string folder_;
+};
+
+void read_dword_existing(benchmark::State& state) {
+  BenchRegistry registry;
+  const std::u16string key = u"HKEY_CURRENT_USER\\System\\State\\Phone";
+  write_dword(key, u"Missed Call Count", 3);
+  uint32_t value = 0;
+  read_dword(key, u"Missed Call Count", value);  // warm: connection and statements ready
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(read_dword(key, u"Missed Call Count", value));
+  }
+}
+BENCHMARK(read_dword_existing);
+
+void read_string_existing(benchmark::State& state) {
+  BenchRegistry registry;
+  const std::u16string key = u"HKEY_CURRENT_USER\\System\\State\\Phone";
+  write_string(key, u"Current Operator Name", u"Operator");
+  std::u16string value;
+  read_string(key, u"Current Operator Name", value);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(read_string(key, u"Current Operator Name", value));
+  }
+}
+BENCHMARK(read_string_existing);
+
+void log_disabled(benchmark::State& state) {
+  BenchRegistry registry;
+  log();
+  for (auto _ : state) {
+    log() << "MainScreen::life_cycle " << int32_t{0} << "\n";
+  }
+}
+BENCHMARK(log_disabled);
+
+}  // namespace
+
+BENCHMARK_MAIN();
