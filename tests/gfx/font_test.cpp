@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "font_counting_engine.h"
+#include "font_test_support.h"
 #include "gfx/font_cache.h"
 #include "platform/utf.h"
 
@@ -17,6 +17,10 @@ FontDesc sans(uint32_t size = 12) {
   desc.face = u"DejaVu Sans";
   return desc;
 }
+
+using FontCreate = FontTest;
+using FontMeasure = FontTest;
+using FontExtent = FontTest;
 
 TEST(FontDesc, PixelHeightIsTruncatedAt96Dpi) {
   struct Case {
@@ -31,7 +35,7 @@ TEST(FontDesc, PixelHeightIsTruncatedAt96Dpi) {
   }
 }
 
-TEST(Font, AsksThePlatformForAFaceOfTheDescription) {
+TEST_F(FontCreate, AsksThePlatformForAFaceOfTheDescription) {
   CountingFontEngine engine;
   FontDesc desc = sans(12);
   desc.scale = 2;
@@ -48,7 +52,7 @@ TEST(Font, AsksThePlatformForAFaceOfTheDescription) {
   EXPECT_LT(font.descent(), font.height());
 }
 
-TEST(Font, UnknownFaceFallsBackToAnInstalledOne) {
+TEST_F(FontCreate, UnknownFaceFallsBackToAnInstalledOne) {
   FontDesc desc = sans();
   desc.face = u"Tahoma";
   Font font = Font::create(desc);
@@ -56,7 +60,7 @@ TEST(Font, UnknownFaceFallsBackToAnInstalledOne) {
   EXPECT_GT(font.measure(u"Tahoma").x, 0);
 }
 
-TEST(Font, FaceNameIsCutAt31Characters) {
+TEST_F(FontCreate, FaceNameIsCutAt31Characters) {
   CountingFontEngine engine;
   FontDesc desc = sans();
   desc.face = std::u16string(40, u'x');
@@ -65,7 +69,7 @@ TEST(Font, FaceNameIsCutAt31Characters) {
   EXPECT_EQ(font.desc().face, desc.face);
 }
 
-TEST(Font, PlaceholderHasNoFaceAndMeasuresNothing) {
+TEST_F(FontCreate, PlaceholderHasNoFaceAndMeasuresNothing) {
   CountingFontEngine engine;
   Font font;
   EXPECT_EQ(font, Font::default_font());
@@ -80,7 +84,7 @@ TEST(Font, PlaceholderHasNoFaceAndMeasuresNothing) {
   EXPECT_EQ(engine.counts.advance_calls, 0);
 }
 
-TEST(Font, HandlesShareOneRepresentation) {
+TEST_F(FontCreate, HandlesShareOneRepresentation) {
   Font a = Font::create(sans());
   EXPECT_EQ(a.use_count(), 1);
   {
@@ -99,7 +103,7 @@ TEST(Font, HandlesShareOneRepresentation) {
   EXPECT_EQ(a.use_count(), placeholder_uses + 1);
 }
 
-TEST(FontMeasure, AsksOnlyForCharactersNeverSeen) {
+TEST_F(FontMeasure, AsksOnlyForCharactersNeverSeen) {
   CountingFontEngine engine;
   Font font = Font::create(sans());
   font.measure(u"aaa");
@@ -117,7 +121,7 @@ TEST(FontMeasure, AsksOnlyForCharactersNeverSeen) {
   EXPECT_EQ(font.rep().width_cache_size(), 3u);
 }
 
-TEST(FontMeasure, SumsAdvancesWithoutKerning) {
+TEST_F(FontMeasure, SumsAdvancesWithoutKerning) {
   Font font = Font::create(sans());
   platform::FaceRequest request{u"DejaVu Sans", 16, false, false};
   const int32_t a = platform_advance(request, U'A'), v = platform_advance(request, U'V');
@@ -129,7 +133,7 @@ TEST(FontMeasure, SumsAdvancesWithoutKerning) {
   EXPECT_EQ(descent, font.descent());
 }
 
-TEST(FontMeasure, FitIsTheFirstCharacterBeyondTheLimit) {
+TEST_F(FontMeasure, FitIsTheFirstCharacterBeyondTheLimit) {
   Font font = Font::create(sans());
   std::vector<int32_t> p;
   font.measure(u"abcde", 0, nullptr, nullptr, &p);
@@ -145,7 +149,7 @@ TEST(FontMeasure, FitIsTheFirstCharacterBeyondTheLimit) {
   }
 }
 
-TEST(FontMeasure, EmptyTextMeasuresNothing) {
+TEST_F(FontMeasure, EmptyTextMeasuresNothing) {
   CountingFontEngine engine;
   Font font = Font::create(sans());
   int32_t fit = -1;
@@ -156,7 +160,7 @@ TEST(FontMeasure, EmptyTextMeasuresNothing) {
   EXPECT_EQ(engine.counts.advance_calls, 0);
 }
 
-TEST(FontMeasure, SurrogatePairIsOneCharacter) {
+TEST_F(FontMeasure, SurrogatePairIsOneCharacter) {
   CountingFontEngine engine;
   Font font = Font::create(sans());
   const std::u16string text = u"a\U0001D11Eb";  // musical G clef, outside the BMP
@@ -172,7 +176,7 @@ TEST(FontMeasure, SurrogatePairIsOneCharacter) {
   EXPECT_EQ(engine.counts.asked.substr(3), U"\uFFFDc");
 }
 
-TEST(FontMeasure, OrientationResetMeasuresAgain) {
+TEST_F(FontMeasure, OrientationResetMeasuresAgain) {
   CountingFontEngine engine;
   Font font = Font::create(sans());
   font.measure(u"ab");
@@ -183,7 +187,7 @@ TEST(FontMeasure, OrientationResetMeasuresAgain) {
   EXPECT_EQ(engine.counts.asked, U"abab");
 }
 
-TEST(FontExtent, WidestLineAndAllLines) {
+TEST_F(FontExtent, WidestLineAndAllLines) {
   Font font = Font::create(sans());
   const int32_t h = font.height();
   const int32_t ab = font.measure(u"ab").x, abcd = font.measure(u"abcd").x;

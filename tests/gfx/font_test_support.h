@@ -1,10 +1,24 @@
-// A font engine for tests: forwards to the platform's own engine and counts
+// Helpers of the font tests: a fixture that keeps the log switch (a registry
+// read per log line) off the user's registry, and a font engine that counts
 // what it is asked, so that tests can tell cache hits from platform calls.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
 #include "platform/font_engine.h"
+#include "platform/registry_store.h"
+#include "support/memory_registry_store.h"
+
+class FontTest : public ::testing::Test {
+ protected:
+  FontTest() : previous_(platform::replace_registry_store(std::make_shared<MemoryRegistryStore>())) {}
+  ~FontTest() override { platform::replace_registry_store(previous_); }
+
+ private:
+  std::shared_ptr<platform::RegistryStore> previous_;
+};
 
 class CountingFontEngine final : public platform::FontEngine {
  public:

@@ -1,0 +1,82 @@
+// Text on a warm font: measuring a 30-character label (width cache hit for
+// every character) and drawing it (every glyph already rendered).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gfx/draw_text.h"
+#include "gfx/font.h"
+#include "gfx/render_surface.h"
+#include "platform/linux/registry/sqlite_registry_store.h"
+
+namespace {
+
+const std::u16string kLabel = u"Messages (12) and Contacts: 3!";  // 30 characters
+
+// Font creation writes log lines, which read the registry: keep that in a
+// temporary store instead of the user's.
+class BenchRegistry {
+ public:
+  BenchRegistry() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vantoro-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) abort();
+    folder_ = pattern;
+    platform::set_registry_store(std::make_shared<platform::SqliteRegistryStore>(folder_ + "/registry.db"));
+  }
+  ~BenchRegistry() {
+    platform::set_registry_store(nullptr);
+    std::filesystem::remove_all(folder_);
+  }
+
+ private:
+  std::string folder_;
+};
+
+Font label_font() {
+  FontDesc desc;
+  desc.face = u"Tahoma";
+  return Font::create(desc);
+}
+
+void measure_label_warm(benchmark::State& state) {
+  BenchRegistry registry;
+  Font font = label_font();
+  font.measure(kLabel);
+  for (auto _ : state) benchmark::DoNotOptimize(font.measure(kLabel));
+}
+BENCHMARK(measure_label_warm);
+
+void measure_label_positions_warm(benchmark::State& state) {
+  BenchRegistry registry;
+  Font font = label_font();
+  std::vector<int32_t> positions;
+  int32_t fit = 0, descent = 0;
+  font.measure(kLabel, 120, &fit, &descent, &positions);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(font.measure(kLabel, 120, &fit, &descent, &positions));
+    benchmark::DoNotOptimize(positions.data());
+  }
+}
+BENCHMARK(measure_label_positions_warm);
+
+void draw_label_warm(benchmark::State& state) {
+  BenchRegistry registry;
+  Font font = label_font();
+  RenderSurface surface({480, 800});
+  surface.fill({0, 0}, surface.size(), Color{32, 48, 96});
+  const Point pos{20, 300}, size{font.measure(kLabel).x + 10, font.height()};
+  draw_text(font, surface, Color{255, 255, 255}, kLabel, pos, size, HAlign::center, VAlign::vcenter, false);
+  for (auto _ : state) {
+    draw_text(font, surface, Color{255, 255, 255}, kLabel, pos, size, HAlign::center, VAlign::vcenter, false);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(draw_label_warm);
+
+}  // namespace
+
+BENCHMARK_MAIN();
