@@ -1,0 +1,68 @@
+// A GameClient that records what the window host asks of it.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/game_client.h"
+
+struct RecordingClient : GameClient {
+  std::vector<std::string> calls;  // names of the operations, in order
+  std::vector<double> frame_times;
+  std::vector<PointerEvent> pointer_buttons;
+  std::vector<PointerEvent> pointer_moves;
+  std::vector<KeyEvent> listener_keys;
+  std::vector<KeyEvent> form_keys;
+  std::vector<std::u16string> chars;
+  std::vector<std::u16string> command_lines;
+  std::vector<platform::Rect> renders;  // sizes of the frames drawn
+  std::vector<uint16_t> background;
+  bool listener_takes_keys = false;
+  bool closable = true;
+  bool forms = false;
+  int redraws_wanted = 0;  // needs_redraw answers true this many times
+  std::function<void()> on_frame;
+
+  void life_cycle(double dt) override {
+    calls.push_back("life_cycle");
+    frame_times.push_back(dt);
+    if (on_frame) on_frame();
+  }
+  bool needs_redraw(bool) override {
+    if (redraws_wanted <= 0) return false;
+    --redraws_wanted;
+    return true;
+  }
+  void render(const platform::FrameBuffer& target) override {
+    calls.push_back("render");
+    renders.push_back({0, 0, target.width, target.height});
+  }
+  void set_dirty() override { calls.push_back("set_dirty"); }
+  bool has_forms() override { return forms; }
+  void set_background_picture(const platform::FrameBuffer& picture) override {
+    background.assign(picture.pixels, picture.pixels + size_t(picture.width) * size_t(picture.height));
+  }
+  void on_pointer_move(const PointerEvent& event) override { pointer_moves.push_back(event); }
+  bool on_pointer_button(const PointerEvent& event) override {
+    pointer_buttons.push_back(event);
+    return true;
+  }
+  bool on_key(const KeyEvent& event) override {
+    form_keys.push_back(event);
+    return true;
+  }
+  bool on_char(const std::u16string& text) override {
+    chars.push_back(text);
+    return true;
+  }
+  bool listener_on_key(const KeyEvent& event) override {
+    listener_keys.push_back(event);
+    return listener_takes_keys;
+  }
+  bool can_close() override { return closable; }
+  void on_command_line(const std::u16string& text) override { command_lines.push_back(text); }
+  void on_resolution_changed() override { calls.push_back("on_resolution_changed"); }
+  void on_suspend() override { calls.push_back("on_suspend"); }
+  void on_resume() override { calls.push_back("on_resume"); }
+  void on_orientation_changed() override { calls.push_back("on_orientation_changed"); }
+};
