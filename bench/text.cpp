@@ -1,40 +1,18 @@
 // Text on a warm font: measuring a 30-character label (width cache hit for
 // every character) and drawing it (every glyph already rendered).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_registry.h"
 #include "gfx/draw_text.h"
 #include "gfx/font.h"
 #include "gfx/render_surface.h"
-#include "platform/linux/registry/sqlite_registry_store.h"
 
 namespace {
 
 const std::u16string kLabel = u"Messages (12) and Contacts: 3!";  // 30 characters
-
-// Font creation writes log lines, which read the registry: keep that in a
-// temporary store instead of the user's.
-class BenchRegistry {
- public:
-  BenchRegistry() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantoro-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) abort();
-    folder_ = pattern;
-    platform::set_registry_store(std::make_shared<platform::SqliteRegistryStore>(folder_ + "/registry.db"));
-  }
-  ~BenchRegistry() {
-    platform::set_registry_store(nullptr);
-    std::filesystem::remove_all(folder_);
-  }
-
- private:
-  std::string folder_;
-};
 
 Font label_font() {
   FontDesc desc;
@@ -42,6 +20,7 @@ Font label_font() {
   return Font::create(desc);
 }
 
+// Font creation writes log lines, which read the registry.
 void measure_label_warm(benchmark::State& state) {
   BenchRegistry registry;
   Font font = label_font();
