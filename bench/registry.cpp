@@ -37,7 +37,8 @@ void read_dword_existing(benchmark::State& state) {
   const std::u16string key = u"HKEY_CURRENT_USER\\System\\State\\Phone";
   write_dword(key, u"Missed Call Count", 3);
   uint32_t value = 0;
-  read_dword(key, u"Missed Call Count", value);  // warm: connection and statements ready
+  // Warm: connection and statements ready.
+  if (!read_dword(key, u"Missed Call Count", value) || value != 3) state.SkipWithError("value not stored");
   for (auto _ : state) {
     benchmark::DoNotOptimize(read_dword(key, u"Missed Call Count", value));
   }
@@ -49,7 +50,7 @@ void read_string_existing(benchmark::State& state) {
   const std::u16string key = u"HKEY_CURRENT_USER\\System\\State\\Phone";
   write_string(key, u"Current Operator Name", u"Operator");
   std::u16string value;
-  read_string(key, u"Current Operator Name", value);
+  if (!read_string(key, u"Current Operator Name", value) || value != u"Operator") state.SkipWithError("value not stored");
   for (auto _ : state) {
     benchmark::DoNotOptimize(read_string(key, u"Current Operator Name", value));
   }

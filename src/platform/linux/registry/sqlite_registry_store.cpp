@@ -52,8 +52,9 @@ constexpr std::array<const char*, statement_count> kStatements = {
     "COMMIT",
     "ROLLBACK",
     "SELECT id FROM keys WHERE root = ?1 AND path = ?2",
-    "SELECT v.type, v.data FROM keys k JOIN vals v ON v.key = k.id"
-    " WHERE k.root = ?1 AND k.path = ?2 AND v.folded = ?3",
+    // One row when the key exists; type and data are null when the value does not.
+    "SELECT v.type, v.data FROM keys k LEFT JOIN vals v ON v.key = k.id AND v.folded = ?3"
+    " WHERE k.root = ?1 AND k.path = ?2",
     "INSERT OR IGNORE INTO keys(root, path, parent, name) VALUES(?1, ?2, ?3, ?4)",
     "INSERT INTO vals(key, folded, name, type, data) VALUES(?1, ?2, ?3, ?4, ?5)"
     " ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data",
@@ -100,6 +101,21 @@ struct KeyElements {
 };
 
 std::string folded_name(const std::u16string& name) { return to_utf8(fold_registry_name(name)); }
+
+// KeyElements(sub_key).path() without the per-element work, for lookups. The
+// fold never makes or removes a "\", so folding the whole path is the same.
+std::string folded_path(const std::u16string& sub_key) {
+  std::u16string folded = fold_registry_name(sub_key);
+  size_t out = 0;
+  for (size_t i = 0; i < folded.size(); ++i) {
+    const bool separator = folded[i] == u'\\';
+    if (separator && (out == 0 || folded[out - 1] == u'\\')) continue;  // empty element
+    folded[out++] = folded[i];
+  }
+  if (out > 0 && folded[out - 1] == u'\\') --out;
+  folded.resize(out);
+  return to_utf8(folded);
+}
 
 }  // namespace
 
@@ -222,10 +238,12 @@ class Query {
     sqlite3_bind_int64(stmt_, index, number);
     return *this;
   }
+  // The text is not copied: it must outlive the step, so no temporaries.
   Query& bind(int index, const std::string& text) {
     sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     return *this;
   }
+  Query& bind(int index, std::string&& text) = delete;
   Query& bind(int index, RegistryRoot root) { return bind(index, static_cast<int64_t>(root)); }
   Query& bind_blob(int index, const std::vector<uint8_t>& data) {
     // A zero-length blob still binds a value, never NULL.
@@ -280,7 +298,8 @@ std::optional<int64_t> insert_key_chain(SqliteConnection* connection, RegistryRo
   {
     Query query(connection, insert_key);
     if (!query) return std::nullopt;
-    query.bind(1, root).bind(2, std::string()).bind(4, std::string());  // the root: parent stays null
+    const std::string empty;
+    query.bind(1, root).bind(2, empty).bind(4, empty);  // the root: parent stays null
     if (!query.run()) return std::nullopt;
   }
   std::string parent;
@@ -349,20 +368,21 @@ bool SqliteRegistryStore::create_key(RegistryRoot root, const std::u16string& su
 
 bool SqliteRegistryStore::key_exists(RegistryRoot root, const std::u16string& sub_key) {
   SqliteConnection* db = connection();
-  return db && find_key_id(db, root, KeyElements(sub_key).path()).has_value();
+  return db && find_key_id(db, root, folded_path(sub_key)).has_value();
 }
 
 std::optional<RegistryValue> SqliteRegistryStore::get_value(RegistryRoot root, const std::u16string& sub_key,
                                                             const std::u16string& name) {
   SqliteConnection* db = connection();
   if (!db) return std::nullopt;
-  const KeyElements key(sub_key);
-  const std::string path = key.path();
+  const std::string path = folded_path(sub_key);
   {
     Query query(db, find_value);
     if (!query) return std::nullopt;
-    query.bind(1, root).bind(2, path).bind(3, folded_name(name));
+    const std::string folded = folded_name(name);
+    query.bind(1, root).bind(2, path).bind(3, folded);
     if (query.step() == SQLITE_ROW) {
+      if (sqlite3_column_type(query.get(), 0) == SQLITE_NULL) return std::nullopt;
       RegistryValue value;
       value.type = static_cast<RegistryType>(static_cast<uint32_t>(sqlite3_column_int64(query.get(), 0)));
       const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(query.get(), 1));
@@ -371,7 +391,7 @@ std::optional<RegistryValue> SqliteRegistryStore::get_value(RegistryRoot root, c
       return value;
     }
   }
-  ensure_key(db, root, key);  // a read opens its key with "create"
+  ensure_key(db, root, KeyElements(sub_key));  // a read opens its key with "create"
   return std::nullopt;
 }
 
@@ -398,14 +418,14 @@ bool SqliteRegistryStore::set_value(RegistryRoot root, const std::u16string& sub
 bool SqliteRegistryStore::delete_value(RegistryRoot root, const std::u16string& sub_key, const std::u16string& name) {
   Query query(connection(), remove_value);
   if (!query) return false;
-  const std::string path = KeyElements(sub_key).path();
+  const std::string path = folded_path(sub_key);
   const std::string folded = folded_name(name);
   query.bind(1, root).bind(2, path).bind(3, folded);
   return query.run() && query.changes() > 0;
 }
 
 bool SqliteRegistryStore::delete_key(RegistryRoot root, const std::u16string& sub_key) {
-  const std::string path = KeyElements(sub_key).path();
+  const std::string path = folded_path(sub_key);
   if (path.empty()) return false;  // a root cannot be deleted
   SqliteConnection* db = connection();
   if (!db) return false;
@@ -427,13 +447,13 @@ bool SqliteRegistryStore::delete_key(RegistryRoot root, const std::u16string& su
 std::vector<std::u16string> SqliteRegistryStore::subkeys(RegistryRoot root, const std::u16string& sub_key) {
   SqliteConnection* db = connection();
   if (!db) return {};
-  return list_names(db, list_subkeys, root, KeyElements(sub_key).path());
+  return list_names(db, list_subkeys, root, folded_path(sub_key));
 }
 
 std::vector<std::u16string> SqliteRegistryStore::value_names(RegistryRoot root, const std::u16string& sub_key) {
   SqliteConnection* db = connection();
   if (!db) return {};
-  return list_names(db, list_values, root, KeyElements(sub_key).path());
+  return list_names(db, list_values, root, folded_path(sub_key));
 }
 
 std::string default_registry_path() {
