@@ -1,0 +1,59 @@
+#include "device/power_messager.h"
+
+#include <chrono>
+#include <span>
+
+#include "device/date_time.h"
+#include "device/power_record.h"
+#include "model/log.h"
+
+std::atomic<uint8_t> unattended_seen{0};
+
+namespace {
+
+constexpr int read_timeout_ms = 1000;
+// Room for any record of the queue with space to spare.
+constexpr size_t read_buffer_size = 536;
+
+void handle_record(std::span<const uint8_t> bytes) {
+  std::optional<PowerRecord> record = decode_power_record(bytes);
+  if (!record) return;
+  if (record->flags & power::state_unattended) unattended_seen = 1;
+  // One write, so that lines of other threads cannot land inside it.
+  std::u16string line = u"PowerMessager " + time_text(DateTime::now(), true) + u" " +
+                        power_bits_text(record->message, record->flags) + u"\n";
+  log() << line;
+}
+
+}  // namespace
+
+PowerMessager::PowerMessager(const std::string& queue_name) {
+  std::string error;
+  queue_ = platform::create_power_queue(queue_name, error);
+  if (!queue_) {
+    log() << "PowerMessagers error 1\n";
+    log() << "PowerMessagers " << error << "\n";
+    return;
+  }
+  log() << "PowerMessagers ready\n";
+}
+
+PowerMessager::~PowerMessager() {
+  request_stop();
+  if (queue_) queue_->wake();
+  join();
+}
+
+void PowerMessager::run() {
+  uint8_t buffer[read_buffer_size];
+  while (!stop_requested()) {
+    size_t size = 0;
+    auto result = queue_ ? queue_->read(buffer, size, read_timeout_ms) : platform::PowerQueueReader::Result::failed;
+    if (result == platform::PowerQueueReader::Result::record) {
+      handle_record(std::span<const uint8_t>(buffer, size));
+    } else if (result == platform::PowerQueueReader::Result::failed) {
+      // Without a working queue, wait instead of spinning on failed reads.
+      wait_for_stop(std::chrono::milliseconds(read_timeout_ms));
+    }
+  }
+}

@@ -1,0 +1,33 @@
+// PowerMessager: the worker thread that reads the user's power queue, logs
+// each notification and raises `unattended_seen` when the device enters its
+// unattended state (the display went dark), so the launcher can lock.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "device/thread.h"
+#include "platform/power_queue.h"
+
+// Set to 1 by the worker on an unattended notification; read and cleared by
+// the user-interface thread's lock watch.
+extern std::atomic<uint8_t> unattended_seen;
+
+class PowerMessager : public Thread {
+ public:
+  // Creates the queue and logs "PowerMessagers ready" or, without a queue,
+  // "PowerMessagers error 1"; the caller then calls start().
+  explicit PowerMessager(const std::string& queue_name = platform::power_queue_name());
+  // Stops and joins the worker (woken at once, else within one read
+  // time-out of 1 s) and removes the queue.
+  ~PowerMessager() override;
+
+  bool has_queue() const { return queue_ != nullptr; }
+
+ protected:
+  void run() override;
+
+ private:
+  std::unique_ptr<platform::PowerQueueReader> queue_;
+};

@@ -1,0 +1,42 @@
+// The user's power-notification queue: a message queue private to the user
+// that carries power records (device/power_record.h) from whatever watches
+// the system's power state (vantoro-power) to the launcher.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace platform {
+
+// $VANTORO_POWER_QUEUE when set (tests), else "/vantoro-power-<uid>".
+std::string power_queue_name();
+
+// Queue options: at most 10 waiting records of at most 276 bytes each.
+constexpr long power_queue_max_records = 10;
+constexpr size_t power_queue_record_size = 276;
+
+// The launcher's receiving end. It creates the queue afresh (mode 0600, so
+// stale records of an earlier run are dropped) and removes it when destroyed.
+class PowerQueueReader {
+ public:
+  enum class Result { record, timeout, failed };
+  virtual ~PowerQueueReader() = default;
+  // Waits up to `timeout_ms` for one record and copies it into `buffer`
+  // (which holds at least power_queue_record_size bytes); `size` gets its length.
+  virtual Result read(std::span<uint8_t> buffer, size_t& size, int timeout_ms) = 0;
+  // Ends a waiting read at once with an empty record (when the queue has room).
+  virtual void wake() = 0;
+};
+
+// Null when the queue cannot be created or belongs to someone else; `error`
+// then says why.
+std::unique_ptr<PowerQueueReader> create_power_queue(const std::string& name, std::string& error);
+
+// Posts one record without waiting. False, with the reason in `error`, when
+// no launcher listens, the queue is full or not the user's own, or the record
+// is too long.
+bool post_power_record(const std::string& name, std::span<const uint8_t> record, std::string& error);
+
+}  // namespace platform

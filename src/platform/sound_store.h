@@ -1,0 +1,31 @@
+// The device-wide sound mode for all events, as the shell's sound types.
+// A device may have no such store at all; callers then fall back.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+// Shell sound types; a store may also hold other numbers.
+constexpr uint32_t sound_on = 0;
+constexpr uint32_t sound_file = 1;
+constexpr uint32_t sound_vibrate = 2;
+constexpr uint32_t sound_none = 3;
+
+class SoundStore {
+ public:
+  virtual ~SoundStore() = default;
+  virtual uint32_t sound_type() = 0;
+  virtual void set_sound_type(uint32_t type) = 0;
+};
+
+// The device's store (the registry value "Type" under
+// HKEY_CURRENT_USER\System\Sound, sound_on when missing), or null on a
+// device without one.
+SoundStore* sound_store();
+// Tests: replaces the store; null stands for a device without one.
+void set_sound_store(std::shared_ptr<SoundStore> store);
+// Puts the device's own store back.
+void restore_sound_store();
+
+}  // namespace platform

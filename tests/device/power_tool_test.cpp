@@ -1,0 +1,105 @@
+// vantoro-power run as a program, against a listening PowerMessager.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "device/power_messager.h"
+#include "log_capture.h"
+#include "power_test_support.h"
+
+extern char** environ;
+
+namespace {
+
+const std::string tool = VANTORO_BINARY_DIR "/bin/vantoro-power";
+
+struct ToolRun {
+  int status = -1;
+  std::string output;  // standard output and error
+};
+
+ToolRun run_tool(const std::vector<std::string>& arguments) {
+  TempDir dir;
+  std::string output_file = (dir / "output").string();
+  std::vector<char*> argv{const_cast<char*>(tool.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = 0;
+  ToolRun run;
+  if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    int wait_status = 0;
+    waitpid(pid, &wait_status, 0);
+    run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.output = read_bytes(output_file);
+  return run;
+}
+
+class PowerToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(std::filesystem::exists(tool)) << "build the target vantoro-power first"; }
+  std::string queue_ = test_queue_name();
+  ScopedEnv queue_env_{"VANTORO_POWER_QUEUE", queue_.c_str()};
+};
+
+TEST_F(PowerToolTest, DeliversNotificationsToARunningListener) {
+  ScopedEnv locale("LC_ALL", "de_DE.UTF-8");
+  LogCapture log;
+  unattended_seen = 0;
+  {
+    PowerMessager messager;  // the queue named by the environment, as in the launcher
+    ASSERT_TRUE(messager.start());
+    ToolRun raw = run_tool({"0x40", "0", "on"});
+    EXPECT_EQ(raw.status, 0) << raw.output;
+    EXPECT_EQ(run_tool({"resume"}).status, 0);
+    ToolRun unattended = run_tool({"unattended"});
+    EXPECT_EQ(unattended.status, 0) << unattended.output;
+    EXPECT_EQ(unattended.output, "");
+    ASSERT_TRUE(eventually([] { return unattended_seen == 1; }));
+  }
+  std::string text = log.text();
+  EXPECT_NE(text.find(" M=64 \n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" PBT_RESUME POWER_STATE_ON \n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" PBT_TRANSITION POWER_STATE_UNATTENDED \n"), std::string::npos) << text;
+}
+
+TEST_F(PowerToolTest, HelpAndClearErrors) {
+  ToolRun help = run_tool({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output.rfind("usage: vantoro-power", 0), 0u) << help.output;
+
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {{}, "no notification given"},
+      {{"sleep"}, "unknown command \"sleep\""},
+      {{"unattended", "now"}, "not a 32-bit number: \"unattended\""},
+      {{"12"}, "unknown command \"12\""},
+      {{"0x", "1"}, "not a 32-bit number: \"0x\""},
+      {{"1", "4294967296"}, "not a 32-bit number: \"4294967296\""},
+      {{"-1", "0"}, "not a 32-bit number: \"-1\""},
+      {{"1", "2", "name", "more"}, "too many arguments"},
+      {{"1", "2", std::string(132, 'x')}, "the name is longer than 131 characters"},
+  };
+  for (const Case& c : cases) {
+    ToolRun run = run_tool(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_EQ(run.output.rfind(std::string("vantoro-power: ") + c.message + "\n", 0), 0u) << run.output;
+  }
+
+  ToolRun nobody = run_tool({"unattended"});
+  EXPECT_EQ(nobody.status, 1);
+  EXPECT_EQ(nobody.output, "vantoro-power: no launcher is listening on " + queue_ + "\n");
+}
+
+}  // namespace
