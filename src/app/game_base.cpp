@@ -4,7 +4,7 @@
 
 #include "app/client_area.h"
 #include "app/framework_error.h"
-#include "app/virtual_keys.h"
+#include "platform/virtual_keys.h"
 #include "model/log.h"
 #include "model/registry.h"
 #include "model/stopwatch.h"

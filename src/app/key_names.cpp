@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/virtual_keys.h"
+#include "platform/virtual_keys.h"
 
 namespace {
 

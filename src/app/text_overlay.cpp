@@ -1,6 +1,6 @@
 #include "app/text_overlay.h"
 
-#include "app/virtual_keys.h"
+#include "platform/virtual_keys.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/framework_error.h"
 #include "app/key_names.h"
 #include "app/timer.h"
-#include "app/virtual_keys.h"
+#include "platform/virtual_keys.h"
 #include "model/registry.h"
 #include "support/fake_display.h"
 #include "support/scoped_registry.h"

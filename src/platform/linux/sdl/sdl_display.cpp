@@ -1,0 +1,386 @@
+#include "platform/linux/sdl/sdl_display.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "model/log.h"
+#include "platform/linux/sdl/screen_capture.h"
+#include "platform/linux/sdl/sdl_keys.h"
+#include "platform/utf.h"
+
+namespace platform {
+
+std::unique_ptr<Display> open_display(const DisplayOptions& options) { return sdl::SdlDisplay::open(options); }
+
+}  // namespace platform
+
+namespace platform::sdl {
+
+namespace {
+
+// The one open display, for the timer callbacks (which run on SDL's timer thread).
+std::atomic<SdlDisplay*> open_instance{nullptr};
+
+constexpr Uint32 kActivesOffset = 0;
+constexpr Uint32 kCommandLineOffset = 1;
+constexpr Uint32 kTimerOffset = 2;
+constexpr int kEventTypes = 3;
+
+Uint32 wake_offset(WakeKind kind) { return kind == WakeKind::actives ? kActivesOffset : kCommandLineOffset; }
+
+size_t timer_index(TimerId id) { return static_cast<size_t>(id); }
+
+// Timer callbacks carry the slot and the generation they were started for.
+void* timer_param(size_t index, uint32_t generation) {
+  return reinterpret_cast<void*>((uintptr_t(generation) << 8) | index);
+}
+
+bool init_video() {
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0) return true;
+  std::string error = SDL_GetError();
+  // No display at all: run headless unless a driver was asked for.
+  if (!std::getenv("SDL_VIDEODRIVER")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0) return true;
+  }
+  std::fprintf(stderr, "vantoro: no video driver works: %s\n", error.c_str());
+  log() << "SdlDisplay: SDL_Init failed: " << error << "\n";
+  return false;
+}
+
+}  // namespace
+
+SdlDisplay::SdlDisplay(const DisplayOptions& options) : options_(options) {}
+
+std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayOptions& options) {
+  if (open_instance.load()) {
+    log() << "SdlDisplay: a display is open already\n";
+    return nullptr;
+  }
+  if (!init_video()) return nullptr;
+  std::unique_ptr<SdlDisplay> display(new SdlDisplay(options));
+  if (!display->create()) return nullptr;
+  open_instance = display.get();
+  return display;
+}
+
+bool SdlDisplay::create() {
+  first_event_ = SDL_RegisterEvents(kEventTypes);
+  if (first_event_ == Uint32(-1)) return false;
+  DisplayInfo screen = read_display_info();
+  Uint32 flags = SDL_WINDOW_HIDDEN;  // shown with the first frame
+  if (options_.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(to_utf8(options_.title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             screen.screen_width, screen.screen_height, flags);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_ && window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    std::fprintf(stderr, "vantoro: cannot open the window: %s\n", SDL_GetError());
+    log() << "SdlDisplay: no window or renderer: " << SDL_GetError() << "\n";
+    return false;
+  }
+  place_window(Rect{0, 0, screen.screen_width, screen.screen_height}, true);
+  // Typed text flows all the time, as character messages do.
+  SDL_StartTextInput();
+  return true;
+}
+
+SdlDisplay::~SdlDisplay() {
+  if (open_instance.load() == this) {
+    for (size_t i = 0; i < timers_.size(); ++i) {
+      if (timers_[i].sdl_id) SDL_RemoveTimer(timers_[i].sdl_id);
+    }
+    open_instance = nullptr;
+  }
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
+}
+
+bool SdlDisplay::headless() const {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+uint32_t SdlDisplay::now() { return SDL_GetTicks(); }
+
+void SdlDisplay::post(WakeKind kind) {
+  SDL_Event event{};
+  event.type = first_event_ + wake_offset(kind);
+  if (SDL_PushEvent(&event) <= 0) log() << "SdlDisplay: wake-up lost: " << SDL_GetError() << "\n";
+}
+
+void SdlDisplay::post_quit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
+bool SdlDisplay::wait_for(WakeKind kind) {
+  Uint32 type = first_event_ + wake_offset(kind);
+  SDL_Event event;
+  for (;;) {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, type, type) > 0) return true;
+    if (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return false;
+    SDL_Delay(1);
+  }
+}
+
+Uint32 SdlDisplay::on_sdl_timer(Uint32 interval, void* param) {
+  SdlDisplay* self = open_instance.load();
+  uintptr_t packed = reinterpret_cast<uintptr_t>(param);
+  size_t index = packed & 0xFF;
+  uint32_t generation = uint32_t(packed >> 8);
+  if (!self || index >= self->timers_.size()) return 0;
+  TimerSlot& slot = self->timers_[index];
+  if (slot.generation.load() != generation) return 0;  // killed meanwhile
+  // At most one tick of a timer waits in the queue, however late the loop is.
+  uint32_t none = 0;
+  if (slot.pending.compare_exchange_strong(none, generation)) {
+    SDL_Event event{};
+    event.type = self->first_event_ + kTimerOffset;
+    event.user.code = int(index);
+    event.user.data1 = param;
+    if (SDL_PushEvent(&event) <= 0) slot.pending = 0;
+  }
+  return interval;
+}
+
+void SdlDisplay::set_timer(TimerId id, uint32_t milliseconds) {
+  kill_timer(id);
+  size_t index = timer_index(id);
+  TimerSlot& slot = timers_[index];
+  slot.sdl_id = SDL_AddTimer(std::max<uint32_t>(milliseconds, 1), on_sdl_timer, timer_param(index, slot.generation));
+  if (!slot.sdl_id) log() << "SdlDisplay: SDL_AddTimer failed: " << SDL_GetError() << "\n";
+}
+
+void SdlDisplay::kill_timer(TimerId id) {
+  TimerSlot& slot = timers_[timer_index(id)];
+  if (slot.sdl_id) SDL_RemoveTimer(slot.sdl_id);
+  slot.sdl_id = 0;
+  uint32_t next = slot.generation + 1;
+  slot.generation = next == 0 ? 1 : next;
+  slot.pending = 0;  // a tick still queued is stale and dropped when read
+}
+
+bool SdlDisplay::poll(Event& event) {
+  SDL_Event sdl;
+  while (SDL_PollEvent(&sdl)) {
+    if (translate(sdl, event)) return true;
+  }
+  return false;
+}
+
+void SdlDisplay::wait(Event& event) {
+  SDL_Event sdl;
+  for (;;) {
+    if (!SDL_WaitEvent(&sdl)) {
+      log() << "SdlDisplay: SDL_WaitEvent failed: " << SDL_GetError() << "\n";
+      SDL_Delay(10);
+      continue;
+    }
+    if (translate(sdl, event)) return;
+  }
+}
+
+void SdlDisplay::sleep(uint32_t milliseconds) { SDL_Delay(milliseconds); }
+
+bool SdlDisplay::translate(const SDL_Event& sdl, Event& out) {
+  out = Event{};
+  out.time = sdl.common.timestamp;
+  switch (sdl.type) {
+    case SDL_QUIT: out.type = EventType::quit; return true;
+    case SDL_WINDOWEVENT:
+      switch (sdl.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = EventType::activated; return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST: out.type = EventType::deactivated; return true;
+        case SDL_WINDOWEVENT_EXPOSED: out.type = EventType::exposed; return true;
+        case SDL_WINDOWEVENT_CLOSE: out.type = EventType::close_requested; return true;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: out.type = EventType::display_changed; return true;
+        default: return false;
+      }
+    case SDL_DISPLAYEVENT: out.type = EventType::display_changed; return true;
+    case SDL_RENDER_DEVICE_RESET:
+      // The textures went with the device.
+      texture_ = nullptr;
+      texture_width_ = texture_height_ = 0;
+      out.type = EventType::exposed;
+      return true;
+    case SDL_RENDER_TARGETS_RESET: out.type = EventType::exposed; return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (sdl.button.button != SDL_BUTTON_LEFT) return false;
+      out.type = sdl.type == SDL_MOUSEBUTTONDOWN ? EventType::pointer_down : EventType::pointer_up;
+      out.x = sdl.button.x - origin_x_;
+      out.y = sdl.button.y - origin_y_;
+      return true;
+    case SDL_MOUSEMOTION:
+      out.type = EventType::pointer_move;
+      out.x = sdl.motion.x - origin_x_;
+      out.y = sdl.motion.y - origin_y_;
+      return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      out.type = sdl.type == SDL_KEYDOWN ? EventType::key_down : EventType::key_up;
+      out.virtual_key = virtual_key(sdl.key.keysym.sym);
+      out.repeat = sdl.key.repeat != 0;
+      return true;
+    case SDL_TEXTINPUT:
+      out.type = EventType::text;
+      out.text = from_utf8(sdl.text.text);
+      return !out.text.empty();
+    default: break;
+  }
+  if (sdl.type == first_event_ + kActivesOffset || sdl.type == first_event_ + kCommandLineOffset) {
+    out.type = EventType::wake;
+    out.wake = sdl.type == first_event_ + kActivesOffset ? WakeKind::actives : WakeKind::command_line;
+    return true;
+  }
+  if (sdl.type == first_event_ + kTimerOffset) {
+    size_t index = size_t(sdl.user.code);
+    if (index >= timers_.size()) return false;
+    uint32_t generation = uint32_t(reinterpret_cast<uintptr_t>(sdl.user.data1) >> 8);
+    TimerSlot& slot = timers_[index];
+    uint32_t expected = generation;
+    slot.pending.compare_exchange_strong(expected, 0);
+    if (generation != slot.generation.load()) return false;
+    out.type = EventType::timer;
+    out.timer = static_cast<TimerId>(index);
+    return true;
+  }
+  return false;
+}
+
+DisplayInfo SdlDisplay::read_display_info() {
+  int32_t width = options_.width;
+  int32_t height = options_.height;
+  if (options_.full_screen) {
+    int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &mode) == 0) {
+      width = mode.w;
+      height = mode.h;
+    }
+  }
+  return DisplayInfo{width, height, 0, 0, width, height, 0, options_.dpi};
+}
+
+void SdlDisplay::place_window(const Rect& rect, bool full_screen) {
+  DisplayInfo screen = read_display_info();
+  if (options_.full_screen && !full_screen) {
+    // A normal window on the client rectangle; SDL scales pointer positions
+    // to it should the window manager choose another size.
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, rect.width, rect.height);
+    SDL_SetWindowPosition(window_, rect.x, rect.y);
+    SDL_RenderSetLogicalSize(renderer_, rect.width, rect.height);
+    target_ = Rect{0, 0, rect.width, rect.height};
+    origin_x_ = origin_y_ = 0;
+    return;
+  }
+  if (options_.full_screen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // The window is the screen: the client rectangle is where frames go, the
+  // bars above and below it stay black.
+  SDL_RenderSetLogicalSize(renderer_, screen.screen_width, screen.screen_height);
+  target_ = rect;
+  origin_x_ = rect.x;
+  origin_y_ = rect.y;
+}
+
+void SdlDisplay::bring_to_front() {
+  SDL_ShowWindow(window_);
+  shown_ = true;
+  SDL_RestoreWindow(window_);
+  SDL_RaiseWindow(window_);
+}
+
+bool SdlDisplay::open_direct(int32_t orientation, DirectDisplayInfo& out) {
+  DisplayInfo screen = read_display_info();
+  out = DirectDisplayInfo{screen.screen_width, screen.screen_height, orientation};
+  return renderer_ != nullptr;
+}
+
+bool SdlDisplay::begin_frame(int32_t width, int32_t height, FrameBuffer& out) {
+  if (width <= 0 || height <= 0 || locked_) return false;
+  if (!texture_ || width != texture_width_ || height != texture_height_) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+    texture_width_ = texture_ ? width : 0;
+    texture_height_ = texture_ ? height : 0;
+    if (!texture_) {
+      log() << "SdlDisplay: SDL_CreateTexture failed: " << SDL_GetError() << "\n";
+      return false;
+    }
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
+  locked_ = true;
+  out = FrameBuffer{static_cast<uint16_t*>(pixels), width, height, pitch};
+  return true;
+}
+
+void SdlDisplay::end_frame() {
+  if (!locked_) return;
+  SDL_UnlockTexture(texture_);
+  locked_ = false;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_Rect target{target_.x, target_.y, target_.width, target_.height};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+  if (!shown_) {
+    SDL_ShowWindow(window_);
+    shown_ = true;
+  }
+}
+
+std::vector<uint16_t> SdlDisplay::capture_screen(int32_t width, int32_t height) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) {
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    return capture_x11_root(x, y, width, height);
+  }
+  return std::vector<uint16_t>(size_t(std::max(width, 0)) * size_t(std::max(height, 0)), 0);
+}
+
+void SdlDisplay::capture_pointer(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+
+void SdlDisplay::grab_keyboard(bool on) { SDL_SetWindowKeyboardGrab(window_, on ? SDL_TRUE : SDL_FALSE); }
+
+void SdlDisplay::set_text_input_rect(const Rect& rect) {
+  SDL_Rect area{rect.x + origin_x_, rect.y + origin_y_, rect.width, rect.height};
+  SDL_SetTextInputRect(&area);
+}
+
+std::optional<InputPanelState> SdlDisplay::input_panel() {
+  if (!SDL_HasScreenKeyboardSupport()) return std::nullopt;
+  return InputPanelState{SDL_IsScreenKeyboardShown(window_) == SDL_TRUE, read_display_info().screen_height};
+}
+
+// Where SDL has an on-screen keyboard, text input raises and lowers it.
+void SdlDisplay::show_input_panel(bool up) {
+  if (!SDL_HasScreenKeyboardSupport()) return;
+  if (up) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
+void SdlDisplay::message_box(const std::u16string& caption, const std::u16string& text) {
+  std::string caption8 = to_utf8(caption);
+  std::string text8 = to_utf8(text);
+  if (headless() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption8.c_str(), text8.c_str(), window_) != 0) {
+    std::fprintf(stderr, "%s: %s\n", caption8.c_str(), text8.c_str());
+  }
+}
+
+}  // namespace platform::sdl

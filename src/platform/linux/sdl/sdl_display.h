@@ -1,0 +1,80 @@
+// The program's window on SDL2: frames through an RGB565 streaming texture,
+// input and window events, timers and cross-thread wake-ups as SDL events.
+// Without --fullscreen the window is an emulated phone screen of the given
+// size, and window-mode placement shows the client area inside it; with it,
+// direct mode is a full-screen window and window mode a normal window placed
+// on the client rectangle.
+#pragma once
+#include <SDL.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+#include "platform/display.h"
+
+namespace platform::sdl {
+
+class SdlDisplay : public Display {
+ public:
+  // Null when SDL has no working video driver, or a display is open already.
+  static std::unique_ptr<SdlDisplay> open(const DisplayOptions& options);
+  ~SdlDisplay() override;
+
+  uint32_t now() override;
+  void post(WakeKind kind) override;
+  void post_quit() override;
+  bool wait_for(WakeKind kind) override;
+  void set_timer(TimerId id, uint32_t milliseconds) override;
+  void kill_timer(TimerId id) override;
+  bool poll(Event& event) override;
+  void wait(Event& event) override;
+  void sleep(uint32_t milliseconds) override;
+
+  DisplayInfo read_display_info() override;
+  std::u16string platform_type() override { return u"Linux"; }
+  void place_window(const Rect& rect, bool full_screen) override;
+  void bring_to_front() override;
+  bool open_direct(int32_t orientation, DirectDisplayInfo& out) override;
+  void close_direct() override {}
+  bool begin_frame(int32_t width, int32_t height, FrameBuffer& out) override;
+  void end_frame() override;
+  std::vector<uint16_t> capture_screen(int32_t width, int32_t height) override;
+  void capture_pointer(bool on) override;
+  void grab_keyboard(bool on) override;
+  void set_text_input_rect(const Rect& rect) override;
+  std::optional<InputPanelState> input_panel() override;
+  void show_input_panel(bool up) override;
+  void message_box(const std::u16string& caption, const std::u16string& text) override;
+
+  SDL_Window* window() const { return window_; }
+
+ private:
+  struct TimerSlot {
+    SDL_TimerID sdl_id = 0;
+    std::atomic<uint32_t> generation{1};  // bumped by every set and kill; never 0
+    std::atomic<uint32_t> pending{0};     // generation of the tick in the queue, 0 for none
+  };
+
+  explicit SdlDisplay(const DisplayOptions& options);
+  bool create();
+  bool translate(const SDL_Event& sdl, Event& out);
+  bool headless() const;
+  static Uint32 on_sdl_timer(Uint32 interval, void* param);
+
+  DisplayOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int32_t texture_width_ = 0;
+  int32_t texture_height_ = 0;
+  bool locked_ = false;
+  bool shown_ = false;
+  Uint32 first_event_ = 0;  // wake (actives), wake (command line), timer
+  Rect target_;              // where frames go, in logical (screen) pixels
+  int32_t origin_x_ = 0;     // subtracted from pointer positions
+  int32_t origin_y_ = 0;
+  std::array<TimerSlot, 3> timers_;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,152 @@
+// The real SDL window, headless on SDL's offscreen driver unless another
+// driver is chosen with SDL_VIDEODRIVER (for example x11 under Xvfb).
+#include "platform/linux/sdl/sdl_display.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "platform/virtual_keys.h"
+
+namespace {
+
+using platform::Event;
+using platform::EventType;
+
+class SdlDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    platform::DisplayOptions options;
+    options.width = 64;
+    options.height = 48;
+    options.title = u"test";
+    display = platform::sdl::SdlDisplay::open(options);
+    ASSERT_TRUE(display);
+  }
+  // Waits for the next event of `type`, dropping others; false after ~2 s.
+  bool next(EventType type, Event& event) {
+    for (int i = 0; i < 2000; ++i) {
+      while (display->poll(event)) {
+        if (event.type == type) return true;
+      }
+      SDL_Delay(1);
+    }
+    return false;
+  }
+  std::unique_ptr<platform::sdl::SdlDisplay> display;
+};
+
+TEST_F(SdlDisplayTest, FramesGoThroughAnRgb565TextureToTheWindow) {
+  platform::DirectDisplayInfo direct;
+  ASSERT_TRUE(display->open_direct(0, direct));
+  EXPECT_EQ(direct.width, 64);
+  EXPECT_EQ(direct.height, 48);
+  platform::FrameBuffer frame;
+  ASSERT_TRUE(display->begin_frame(64, 48, frame));
+  ASSERT_NE(frame.pixels, nullptr);
+  EXPECT_GE(frame.pitch, 64 * 2);
+  EXPECT_FALSE(display->begin_frame(64, 48, frame)) << "a second frame while one is drawn";
+  for (int y = 0; y < 48; ++y) {
+    uint16_t* row = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(frame.pixels) + y * frame.pitch);
+    for (int x = 0; x < 64; ++x) row[x] = x < 32 ? 0xF800 : 0x001F;
+  }
+  display->end_frame();
+  EXPECT_TRUE(SDL_GetWindowFlags(display->window()) & SDL_WINDOW_SHOWN);
+  SDL_Renderer* renderer = SDL_GetRenderer(display->window());
+  uint32_t pixels[2] = {};
+  SDL_Rect left{0, 0, 1, 1};
+  SDL_Rect right{63, 47, 1, 1};
+  if (SDL_RenderReadPixels(renderer, &left, SDL_PIXELFORMAT_RGB888, &pixels[0], 4) != 0 ||
+      SDL_RenderReadPixels(renderer, &right, SDL_PIXELFORMAT_RGB888, &pixels[1], 4) != 0) {
+    GTEST_SKIP() << "this renderer cannot read back: " << SDL_GetError();
+  }
+  EXPECT_EQ(pixels[0] & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(pixels[1] & 0xFFFFFF, 0x0000FFu);
+}
+
+TEST_F(SdlDisplayTest, EmulatedScreenShowsTheClientAreaInsideIt) {
+  display->place_window(platform::Rect{0, 10, 64, 28}, false);
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.x = 5;
+  click.button.y = 15;
+  SDL_PushEvent(&click);
+  Event event;
+  ASSERT_TRUE(next(EventType::pointer_down, event));
+  EXPECT_EQ(event.x, 5);
+  EXPECT_EQ(event.y, 5);  // client coordinates
+  DisplayInfo info = display->read_display_info();
+  EXPECT_EQ(info.screen_width, 64);
+  EXPECT_EQ(info.screen_height, 48);
+  EXPECT_EQ(info.dpi, 96);
+}
+
+TEST_F(SdlDisplayTest, KeysAndTextBecomeEvents) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  key.key.repeat = 1;
+  SDL_PushEvent(&key);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::strcpy(text.text.text, "\xC3\xA9\xF0\x9F\x98\x80");  // U+00E9 and U+1F600
+  SDL_PushEvent(&text);
+  Event event;
+  ASSERT_TRUE(next(EventType::key_down, event));
+  EXPECT_EQ(event.virtual_key, vk::escape);
+  EXPECT_TRUE(event.repeat);
+  ASSERT_TRUE(next(EventType::text, event));
+  EXPECT_EQ(event.text, u"\u00E9\U0001F600");
+}
+
+TEST_F(SdlDisplayTest, WakeUpsFromOtherThreadsAndTimerTicksArrive) {
+  std::thread worker([this] { display->post(platform::WakeKind::command_line); });
+  worker.join();
+  Event event;
+  display->wait(event);
+  EXPECT_EQ(event.type, EventType::wake);
+  EXPECT_EQ(event.wake, platform::WakeKind::command_line);
+
+  display->set_timer(platform::TimerId::scheduler, 5);
+  ASSERT_TRUE(next(EventType::timer, event));
+  EXPECT_EQ(event.timer, platform::TimerId::scheduler);
+  display->kill_timer(platform::TimerId::scheduler);
+  SDL_Delay(20);
+  while (display->poll(event)) EXPECT_NE(event.type, EventType::timer) << "a tick after kill_timer";
+}
+
+TEST_F(SdlDisplayTest, WaitingForACompletionLeavesOtherEventsQueued) {
+  display->post(platform::WakeKind::command_line);
+  std::thread worker([this] {
+    SDL_Delay(10);
+    display->post(platform::WakeKind::actives);
+  });
+  EXPECT_TRUE(display->wait_for(platform::WakeKind::actives));
+  worker.join();
+  Event event;
+  ASSERT_TRUE(next(EventType::wake, event));
+  EXPECT_EQ(event.wake, platform::WakeKind::command_line);
+  display->post_quit();
+  EXPECT_FALSE(display->wait_for(platform::WakeKind::actives));
+}
+
+TEST_F(SdlDisplayTest, ScreenCaptureHasTheAskedSize) {
+  std::vector<uint16_t> picture = display->capture_screen(64, 48);
+  EXPECT_EQ(picture.size(), 64u * 48u);
+}
+
+TEST(SdlDisplayOpen, OnlyOneDisplayAtATime) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  platform::DisplayOptions options;
+  auto first = platform::open_display(options);
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(platform::open_display(options));
+  first.reset();
+  EXPECT_TRUE(platform::open_display(options));
+}
+
+}  // namespace
