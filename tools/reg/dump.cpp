@@ -47,7 +47,13 @@ bool export_tree(platform::RegistryStore& store, RegistryRoot root, const std::u
 }
 
 // What follows "type:" on a value line.
-std::optional<RegistryValue> parse_data(RegistryType type, std::string_view text, std::string& error) {
+std::optional<RegistryValue> parse_data(TypeWord word, std::string_view text, std::string& error) {
+  const RegistryType type = word.type;
+  if (word.raw) {
+    if (auto bytes = parse_hex(text)) return RegistryValue{type, std::move(*bytes)};
+    error = "bad hexadecimal bytes";
+    return std::nullopt;
+  }
   if (type == RegistryType::sz || type == RegistryType::expand_sz || type == RegistryType::multi_sz) {
     std::vector<std::u16string> texts;
     size_t at = 0;
@@ -75,13 +81,8 @@ std::optional<RegistryValue> parse_data(RegistryType type, std::string_view text
     }
     return RegistryValue{type, sz_data(texts[0])};
   }
-  if (type == RegistryType::dword) {
-    if (auto number = parse_dword(text)) return RegistryValue{type, dword_data(*number)};
-    error = "bad dword (0 to 4294967295, decimal or 0x hexadecimal)";
-    return std::nullopt;
-  }
-  if (auto bytes = parse_hex(text)) return RegistryValue{type, std::move(*bytes)};
-  error = "bad hexadecimal bytes";
+  if (auto number = parse_dword(text)) return RegistryValue{type, dword_data(*number)};
+  error = "bad dword (0 to 4294967295, decimal or 0x hexadecimal)";
   return std::nullopt;
 }
 

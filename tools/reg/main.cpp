@@ -106,24 +106,26 @@ std::vector<std::u16string> multi_sz_texts(std::span<const std::string> args) {
   return texts;
 }
 
-std::optional<RegistryValue> value_argument(RegistryType type, std::span<const std::string> args,
+std::optional<RegistryValue> value_argument(TypeWord word, std::span<const std::string> args,
                                             std::string& error) {
-  if (type == RegistryType::multi_sz) return RegistryValue{type, multi_sz_data(multi_sz_texts(args))};
+  const RegistryType type = word.type;
+  if (type == RegistryType::multi_sz && !word.raw) return RegistryValue{type, multi_sz_data(multi_sz_texts(args))};
   if (args.size() != 1) {
     error = "expected one VALUE";
     return std::nullopt;
   }
   const std::string& arg = args[0];
-  if (type == RegistryType::sz || type == RegistryType::expand_sz)
-    return RegistryValue{type, sz_data(platform::from_utf8(arg))};
+  if (word.raw) {
+    if (auto bytes = parse_hex(arg)) return RegistryValue{type, std::move(*bytes)};
+    error = "bad hexadecimal bytes \"" + arg + "\"";
+    return std::nullopt;
+  }
   if (type == RegistryType::dword) {
     if (auto number = parse_dword(arg)) return RegistryValue{type, dword_data(*number)};
     error = "bad dword \"" + arg + "\" (0 to 4294967295, decimal or 0x hexadecimal)";
     return std::nullopt;
   }
-  if (auto bytes = parse_hex(arg)) return RegistryValue{type, std::move(*bytes)};
-  error = "bad hexadecimal bytes \"" + arg + "\"";
-  return std::nullopt;
+  return RegistryValue{type, sz_data(platform::from_utf8(arg))};  // sz, expand_sz
 }
 
 std::string plain_text(const RegistryValue& value) {

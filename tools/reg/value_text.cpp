@@ -73,11 +73,12 @@ std::optional<std::pair<RegistryRoot, std::u16string>> parse_key_path(std::strin
   return std::nullopt;
 }
 
-std::optional<RegistryType> parse_type(std::string_view word) {
+std::optional<TypeWord> parse_type(std::string_view word) {
   for (const auto& [type, name] : kTypes)
-    if (word == name) return type;
+    if (word == name) return TypeWord{type, type == RegistryType::binary};
   if (word.size() > 5 && word.substr(0, 4) == "hex(" && word.back() == ')') {
-    if (auto number = parse_number(word.substr(4, word.size() - 5), 10)) return static_cast<RegistryType>(*number);
+    if (auto number = parse_number(word.substr(4, word.size() - 5), 10))
+      return TypeWord{static_cast<RegistryType>(*number), true};
   }
   return std::nullopt;
 }

@@ -13,8 +13,13 @@ std::string_view root_name(platform::RegistryRoot root);
 // A key path whose root is one of the four names, followed by "\" or nothing.
 std::optional<std::pair<platform::RegistryRoot, std::u16string>> parse_key_path(std::string_view path);
 
-// "sz", "expand_sz", "multi_sz", "dword", "binary" or "hex(N)" (any type number).
-std::optional<platform::RegistryType> parse_type(std::string_view word);
+// "sz", "expand_sz", "multi_sz", "dword", "binary", or "hex(N)": any type
+// number with its data given as raw hexadecimal bytes.
+struct TypeWord {
+  platform::RegistryType type;
+  bool raw;  // the data is hexadecimal bytes, whatever the type
+};
+std::optional<TypeWord> parse_type(std::string_view word);
 std::string type_word(platform::RegistryType type);
 
 // 0 to 4294967295, decimal or "0x" hexadecimal, nothing else around it.
