@@ -1,0 +1,57 @@
+// Program icons from the desktop's icon theme (the Icon Theme lookup: the
+// chosen theme, the themes it inherits, hicolor, then the plain pixmaps
+// folders) and the decoding of PNG and SVG icon files.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Straight (not pre-multiplied) RGBA bytes, rows top-down, 4 bytes a pixel.
+struct RgbaImage {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> pixels;
+};
+
+// The theme to use: $VANTORO_ICON_THEME, else `configured` (the launcher's
+// registry setting), else gtk-icon-theme-name of $XDG_CONFIG_HOME/gtk-3.0/
+// settings.ini, else "hicolor". A name that is not a plain folder name
+// (holds "/" or is "." or "..") is passed over.
+std::string choose_icon_theme(const std::string& configured);
+
+class IconTheme {
+ public:
+  // Reads the theme's index.theme and those of the themes it inherits; the
+  // icon folders are listed on the first look-up that needs them.
+  explicit IconTheme(const std::string& theme_name);
+  ~IconTheme();
+  IconTheme(const IconTheme&) = delete;
+  IconTheme& operator=(const IconTheme&) = delete;
+
+  // The file of an icon at `size` pixels: an absolute name is taken as it is
+  // when the file exists; otherwise the theme look-up. Empty when none.
+  std::string find(std::string_view icon_name, int size);
+
+ private:
+  struct Theme;
+  Theme* load(const std::string& name, int depth);
+  std::string find_in(Theme& theme, std::string_view name, int size, int depth);
+
+  std::vector<std::string> base_folders_;
+  std::map<std::string, std::unique_ptr<Theme>> themes_;
+  Theme* chosen_ = nullptr;
+  Theme* hicolor_ = nullptr;
+};
+
+// Decodes a PNG icon, or renders an SVG one at `size` × `size` pixels. No
+// value for an unreadable or damaged file, or one of more than 4096 pixels
+// a side.
+std::optional<RgbaImage> load_icon_image(const std::string& file, int size);
+
+}  // namespace platform

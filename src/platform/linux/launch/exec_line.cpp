@@ -1,0 +1,132 @@
+// Exec lines of desktop entries: quoting, field codes, the terminal.
+#include <cstdlib>
+
+#include "platform/process_launcher.h"
+#include "platform/utf.h"
+
+namespace platform {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+struct Expansion {
+  const DesktopEntry& entry;
+  const std::vector<std::string>& files;
+
+  std::string first_file() const { return files.empty() ? std::string() : files.front(); }
+
+  // One field code inside a longer argument.
+  std::string inline_code(char code) const {
+    switch (code) {
+      case '%': return "%";
+      case 'c': return to_utf8(entry.name);
+      case 'k': return entry.file;
+      case 'i': return entry.icon;
+      case 'f': case 'u': case 'F': case 'U': return first_file();
+      default: return {};  // deprecated and unknown codes vanish
+    }
+  }
+
+  void expand(const std::string& token, std::vector<std::string>& out) const {
+    if (token == "%f" || token == "%u") {
+      if (!files.empty()) out.push_back(files.front());
+      return;
+    }
+    if (token == "%F" || token == "%U") {
+      out.insert(out.end(), files.begin(), files.end());
+      return;
+    }
+    if (token == "%i") {
+      if (!entry.icon.empty()) {
+        out.emplace_back("--icon");
+        out.push_back(entry.icon);
+      }
+      return;
+    }
+    std::string text;
+    bool had_code = false;
+    for (size_t i = 0; i < token.size(); ++i) {
+      if (token[i] == '%' && i + 1 < token.size()) {
+        text += inline_code(token[++i]);
+        had_code = true;
+      } else {
+        text += token[i];
+      }
+    }
+    if (!text.empty() || !had_code) out.push_back(std::move(text));
+  }
+};
+
+}  // namespace
+
+std::optional<std::vector<std::string>> split_exec(std::string_view exec) {
+  std::vector<std::string> args;
+  std::string token;
+  bool in_token = false;
+  for (size_t i = 0; i < exec.size(); ++i) {
+    const char c = exec[i];
+    if (is_blank(c)) {
+      if (in_token) args.push_back(std::move(token));
+      token.clear();
+      in_token = false;
+      continue;
+    }
+    in_token = true;
+    if (c == '"') {
+      for (++i;; ++i) {
+        if (i >= exec.size()) return std::nullopt;
+        if (exec[i] == '"') break;
+        if (exec[i] == '\\' && i + 1 < exec.size() && std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos)
+          ++i;
+        token += exec[i];
+      }
+    } else if (c == '\'') {
+      const size_t close = exec.find('\'', i + 1);
+      if (close == std::string_view::npos) return std::nullopt;
+      token += exec.substr(i + 1, close - i - 1);
+      i = close;
+    } else if (c == '\\' && i + 1 < exec.size()) {
+      token += exec[++i];
+    } else {
+      token += c;
+    }
+  }
+  if (in_token) args.push_back(std::move(token));
+  return args;
+}
+
+std::string terminal_program() {
+  if (const char* terminal = getenv("TERMINAL"); terminal && *terminal) {
+    std::string found = find_program(terminal);
+    if (!found.empty()) return found;
+  }
+  for (const char* name : {"x-terminal-emulator", "xterm"}) {
+    std::string found = find_program(name);
+    if (!found.empty()) return found;
+  }
+  return {};
+}
+
+std::optional<std::vector<std::string>> entry_command(const DesktopEntry& entry, const std::vector<std::string>& files) {
+  std::optional<std::vector<std::string>> tokens = split_exec(entry.exec);
+  if (!tokens || tokens->empty()) return std::nullopt;
+  const Expansion expansion{entry, files};
+  std::vector<std::string> command;
+  if (entry.terminal) {
+    std::string terminal = terminal_program();
+    if (terminal.empty()) return std::nullopt;
+    command = {terminal, "-e"};
+  }
+  for (const std::string& token : *tokens) expansion.expand(token, command);
+  if (command.size() == (entry.terminal ? 2u : 0u)) return std::nullopt;
+  return command;
+}
+
+bool launch_entry(const DesktopEntry& entry, const std::vector<std::string>& files) {
+  if (entry.type == "Link") return !entry.url.empty() && open_with_desktop(entry.url);
+  if (entry.type != "Application") return false;
+  std::optional<std::vector<std::string>> command = entry_command(entry, files);
+  return command && spawn_detached(*command, entry.working_dir);
+}
+
+}  // namespace platform

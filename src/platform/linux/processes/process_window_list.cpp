@@ -1,0 +1,68 @@
+// Without a display: the user's own processes stand in for windows, each
+// named by its process id and titled with its command name.
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/linux/processes/process_files.h"
+#include "platform/utf.h"
+#include "platform/window_list.h"
+
+namespace platform {
+namespace {
+
+std::string command_name(pid_t pid) {
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  return name;
+}
+
+bool ours(pid_t pid) {
+  struct stat info{};
+  return pid > 0 && stat(("/proc/" + std::to_string(pid)).c_str(), &info) == 0 && info.st_uid == getuid();
+}
+
+class ProcessWindowList final : public WindowList {
+ public:
+  std::vector<RunningWindow> windows() override {
+    std::vector<RunningWindow> found;
+    DIR* proc = opendir("/proc");
+    if (!proc) return found;
+    while (const dirent* item = readdir(proc)) {
+      char* end = nullptr;
+      const long pid = strtol(item->d_name, &end, 10);
+      if (*end != '\0' || pid <= 0 || !ours(static_cast<pid_t>(pid))) continue;
+      const std::string program = process_program(static_cast<pid_t>(pid));
+      const std::string title = command_name(static_cast<pid_t>(pid));
+      if (program.empty() || title.empty()) continue;
+      found.push_back({static_cast<WindowId>(pid), from_utf8(title), from_utf8(program)});
+    }
+    closedir(proc);
+    return found;
+  }
+
+  bool close(WindowId id) override { return signal_process(id, SIGTERM); }
+  bool alive(WindowId id) override { return valid(id) && process_alive(static_cast<pid_t>(id)); }
+  bool activate(WindowId) override { return false; }
+  bool terminate(WindowId id) override { return signal_process(id, SIGKILL); }
+
+ private:
+  static bool valid(WindowId id) { return id > 0 && id <= static_cast<WindowId>(INT32_MAX); }
+
+  bool signal_process(WindowId id, int signal) {
+    if (!alive(id)) return false;
+    const auto pid = static_cast<pid_t>(id);
+    return pid != getpid() && ours(pid) && kill(pid, signal) == 0;
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<WindowList> make_process_window_list() { return std::make_shared<ProcessWindowList>(); }
+
+}  // namespace platform
