@@ -22,6 +22,7 @@ struct RecordingClient : GameClient {
   bool forms = false;
   int redraws_wanted = 0;  // needs_redraw answers true this many times
   std::function<void()> on_frame;
+  std::function<uint16_t()> fill;  // the colour render paints, when set
 
   void life_cycle(double dt) override {
     calls.push_back("life_cycle");
@@ -36,6 +37,12 @@ struct RecordingClient : GameClient {
   void render(const platform::FrameBuffer& target) override {
     calls.push_back("render");
     renders.push_back({0, 0, target.width, target.height});
+    if (!fill) return;
+    uint16_t colour = fill();
+    for (int32_t y = 0; y < target.height; ++y) {
+      auto* row = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(target.pixels) + y * target.pitch);
+      for (int32_t x = 0; x < target.width; ++x) row[x] = colour;
+    }
   }
   void set_dirty() override { calls.push_back("set_dirty"); }
   bool has_forms() override { return forms; }

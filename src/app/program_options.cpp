@@ -1,0 +1,92 @@
+#include "app/program_options.h"
+
+#include <charconv>
+
+#include "platform/utf.h"
+
+namespace {
+
+constexpr int32_t kMaxSide = 16384;
+constexpr int32_t kMaxDpi = 2000;
+
+bool parse_int(std::string_view text, int32_t min, int32_t max, int32_t& out) {
+  int32_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < min || value > max) return false;
+  out = value;
+  return true;
+}
+
+bool parse_size(std::string_view text, int32_t& width, int32_t& height) {
+  size_t x = text.find('x');
+  return x != std::string_view::npos && parse_int(text.substr(0, x), 1, kMaxSide, width) &&
+         parse_int(text.substr(x + 1), 1, kMaxSide, height);
+}
+
+}  // namespace
+
+std::string program_usage() {
+  return "usage: vantoro [--size WxH] [--dpi N] [--fullscreen] [--screenshot FILE.png] [--script FILE] "
+         "[command line]\n";
+}
+
+bool parse_program_options(const std::vector<std::string>& arguments, ProgramOptions& out, std::string& error) {
+  out = ProgramOptions{};
+  out.display.title = u"Vantoro";
+  std::vector<std::string> rest;
+  bool options_end = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (options_end || argument.size() < 2 || argument.compare(0, 2, "--") != 0) {
+      rest.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      options_end = true;
+      continue;
+    }
+    std::string name = argument;
+    std::string value;
+    bool has_value = false;
+    if (size_t equals = argument.find('='); equals != std::string::npos) {
+      name = argument.substr(0, equals);
+      value = argument.substr(equals + 1);
+      has_value = true;
+    }
+    if (name == "--fullscreen" && !has_value) {
+      out.display.full_screen = true;
+      continue;
+    }
+    if (name != "--size" && name != "--dpi" && name != "--screenshot" && name != "--script") {
+      error = "unknown option " + name + "\n" + program_usage();
+      return false;
+    }
+    if (!has_value) {
+      if (i + 1 >= arguments.size()) {
+        error = name + " needs a value\n" + program_usage();
+        return false;
+      }
+      value = arguments[++i];
+    }
+    bool ok = true;
+    if (name == "--size") {
+      ok = parse_size(value, out.display.width, out.display.height);
+    } else if (name == "--dpi") {
+      ok = parse_int(value, 1, kMaxDpi, out.display.dpi);
+    } else if (name == "--screenshot") {
+      ok = !value.empty();
+      out.screenshot = value;
+    } else {
+      ok = !value.empty();
+      out.script = value;
+    }
+    if (!ok) {
+      error = "bad value for " + name + ": \"" + value + "\"\n" + program_usage();
+      return false;
+    }
+  }
+  std::string joined;
+  for (size_t i = 0; i < rest.size(); ++i) joined += (i ? " " : "") + rest[i];
+  out.command_line = platform::from_utf8(joined);
+  return true;
+}

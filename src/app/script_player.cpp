@@ -1,0 +1,303 @@
+#include "app/script_player.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/png_writer.h"
+#include "platform/utf.h"
+
+using platform::Event;
+using platform::EventType;
+
+namespace {
+
+constexpr int kStillFramesToSettle = 5;
+constexpr int32_t kStartupSettleFrames = 500;
+
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(std::unique_ptr<platform::Display> inner, std::vector<ScriptStep> steps,
+                           std::string final_screenshot)
+    : inner_(std::move(inner)), steps_(std::move(steps)), final_screenshot_(std::move(final_screenshot)) {}
+
+void ScriptPlayer::push(Event event) {
+  events_.push_back(std::move(event));
+  posted_.notify_all();
+}
+
+uint32_t ScriptPlayer::now() { return clock_; }
+
+void ScriptPlayer::post(platform::WakeKind kind) {
+  Event event;
+  event.type = EventType::wake;
+  event.wake = kind;
+  std::lock_guard lock(mutex_);
+  event.time = clock_;
+  push(event);
+}
+
+void ScriptPlayer::post_quit() {
+  std::lock_guard lock(mutex_);
+  push(Event{});
+}
+
+bool ScriptPlayer::wait_for(platform::WakeKind kind) {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    for (auto it = events_.begin(); it != events_.end(); ++it) {
+      if (it->type == EventType::quit) return false;
+      if (it->type == EventType::wake && it->wake == kind) {
+        events_.erase(it);
+        return true;
+      }
+    }
+    posted_.wait(lock);
+  }
+}
+
+void ScriptPlayer::set_timer(platform::TimerId id, uint32_t milliseconds) {
+  kill_timer(id);
+  uint32_t interval = std::max<uint32_t>(milliseconds, 1);
+  timers_[id] = TimerState{interval, clock_ + interval};
+}
+
+void ScriptPlayer::kill_timer(platform::TimerId id) {
+  timers_.erase(id);
+  std::lock_guard lock(mutex_);
+  std::erase_if(events_, [&](const Event& e) { return e.type == EventType::timer && e.timer == id; });
+}
+
+// Ticks in due order; a late timer gives one tick, like the platform's.
+void ScriptPlayer::fire_due_timers() {
+  std::vector<std::pair<uint32_t, platform::TimerId>> due;
+  for (auto& [id, state] : timers_) {
+    if (int32_t(state.next_due - clock_) > 0) continue;
+    due.emplace_back(state.next_due, id);
+    while (int32_t(state.next_due - clock_) <= 0) state.next_due += state.interval;
+  }
+  std::sort(due.begin(), due.end(), [&](const auto& a, const auto& b) { return int32_t(a.first - b.first) < 0; });
+  std::lock_guard lock(mutex_);
+  for (const auto& [when, id] : due) {
+    bool queued = std::any_of(events_.begin(), events_.end(),
+                              [&](const Event& e) { return e.type == EventType::timer && e.timer == id; });
+    if (queued) continue;
+    Event tick;
+    tick.type = EventType::timer;
+    tick.timer = id;
+    tick.time = clock_;
+    push(tick);
+  }
+}
+
+// The user's own input would make runs differ; only quitting passes.
+void ScriptPlayer::pump_inner() {
+  Event event;
+  while (inner_->poll(event)) {
+    if (event.type == EventType::quit || event.type == EventType::close_requested) {
+      std::lock_guard lock(mutex_);
+      push(event);
+    }
+  }
+}
+
+bool ScriptPlayer::poll(Event& event) {
+  start_if_needed();
+  std::lock_guard lock(mutex_);
+  if (events_.empty()) return false;
+  event = std::move(events_.front());
+  events_.pop_front();
+  return true;
+}
+
+void ScriptPlayer::wait(Event& event) {
+  while (!poll(event)) next_frame();
+}
+
+void ScriptPlayer::sleep(uint32_t) {
+  start_if_needed();
+  next_frame();
+}
+
+void ScriptPlayer::start_if_needed() {
+  if (started_) return;
+  started_ = true;
+  run_steps();
+}
+
+void ScriptPlayer::next_frame() {
+  clock_ += frame_ms_;
+  ++frame_;
+  fire_due_timers();
+  pump_inner();
+  std::vector<Timed> due;
+  auto split = std::stable_partition(pending_.begin(), pending_.end(), [&](const Timed& t) { return t.frame != frame_; });
+  due.assign(std::make_move_iterator(split), std::make_move_iterator(pending_.end()));
+  pending_.erase(split, pending_.end());
+  {
+    std::lock_guard lock(mutex_);
+    for (Timed& t : due) {
+      t.event.time = clock_;
+      push(std::move(t.event));
+    }
+  }
+  if (settling_) {
+    still_frames_ = picture_changed() ? 0 : still_frames_ + 1;
+    if (still_frames_ >= kStillFramesToSettle || int32_t(frame_ - settle_end_) >= 0) settling_ = false;
+  }
+  run_steps();
+  if (end_reached_ && !finished_ && int32_t(frame_ - end_frame_) >= 0) {
+    finished_ = true;
+    if (!final_screenshot_.empty()) write_screenshot(final_screenshot_);
+    post_quit();
+  }
+}
+
+void ScriptPlayer::queue_input(EventType type, int32_t x, int32_t y, uint32_t virtual_key) {
+  Event event;
+  event.type = type;
+  event.x = x;
+  event.y = y;
+  event.virtual_key = virtual_key;
+  event.time = clock_;
+  std::lock_guard lock(mutex_);
+  push(event);
+}
+
+void ScriptPlayer::later(uint32_t frames, EventType type, int32_t x, int32_t y, uint32_t virtual_key) {
+  Event event;
+  event.type = type;
+  event.x = x;
+  event.y = y;
+  event.virtual_key = virtual_key;
+  pending_.push_back(Timed{frame_ + frames, event});
+}
+
+void ScriptPlayer::run_steps() {
+  if (settling_ || int32_t(frame_ - resume_frame_) < 0) return;
+  using Kind = ScriptStep::Kind;
+  while (next_step_ < steps_.size()) {
+    const ScriptStep& step = steps_[next_step_++];
+    const std::vector<int32_t>& n = step.numbers;
+    switch (step.kind) {
+      case Kind::frame_ms: frame_ms_ = uint32_t(n[0]); break;
+      case Kind::wait:
+        resume_frame_ = frame_ + uint32_t(n[0]);
+        if (n[0] > 0) return;
+        break;
+      case Kind::settle:
+        settling_ = true;
+        settle_end_ = frame_ + uint32_t(n[0]);
+        still_frames_ = 0;
+        picture_changed();  // the picture now is the one to compare with
+        return;
+      case Kind::tap:
+        queue_input(EventType::pointer_down, n[0], n[1]);
+        later(1, EventType::pointer_up, n[0], n[1]);
+        resume_frame_ = frame_ + 1;
+        return;
+      case Kind::hold:
+        queue_input(EventType::pointer_down, n[0], n[1]);
+        later(uint32_t(n[2]), EventType::pointer_up, n[0], n[1]);
+        resume_frame_ = frame_ + uint32_t(n[2]);
+        return;
+      case Kind::drag: {
+        int64_t frames = n[4];
+        queue_input(EventType::pointer_down, n[0], n[1]);
+        for (int64_t i = 1; i <= frames; ++i) {
+          int32_t x = int32_t(n[0] + (int64_t(n[2]) - n[0]) * i / frames);
+          int32_t y = int32_t(n[1] + (int64_t(n[3]) - n[1]) * i / frames);
+          later(uint32_t(i), EventType::pointer_move, x, y);
+        }
+        later(uint32_t(frames), EventType::pointer_up, n[2], n[3]);
+        resume_frame_ = frame_ + uint32_t(frames);
+        return;
+      }
+      case Kind::key:
+        queue_input(EventType::key_down, 0, 0, step.virtual_key);
+        later(1, EventType::key_up, 0, 0, step.virtual_key);
+        resume_frame_ = frame_ + 1;
+        return;
+      case Kind::key_down: queue_input(EventType::key_down, 0, 0, step.virtual_key); break;
+      case Kind::key_up: queue_input(EventType::key_up, 0, 0, step.virtual_key); break;
+      case Kind::text: {
+        Event event;
+        event.type = EventType::text;
+        event.text = step.text;
+        event.time = clock_;
+        std::lock_guard lock(mutex_);
+        push(event);
+        break;
+      }
+      case Kind::screenshot: write_screenshot(step.path); break;
+    }
+  }
+  if (!end_reached_ && pending_.empty()) {
+    // One more frame shows the effect of the last line.
+    end_reached_ = true;
+    end_frame_ = frame_ + 1;
+  }
+}
+
+bool ScriptPlayer::begin_frame(int32_t width, int32_t height, platform::FrameBuffer& out) {
+  if (!inner_->begin_frame(width, height, out)) return false;
+  drawing_ = out;
+  drawing_active_ = true;
+  return true;
+}
+
+void ScriptPlayer::end_frame() {
+  if (drawing_active_) {
+    picture_width_ = drawing_.width;
+    picture_height_ = drawing_.height;
+    picture_.resize(size_t(picture_width_) * size_t(picture_height_));
+    for (int32_t y = 0; y < picture_height_; ++y) {
+      const auto* row = reinterpret_cast<const uint8_t*>(drawing_.pixels) + size_t(y) * size_t(drawing_.pitch);
+      std::memcpy(picture_.data() + size_t(y) * size_t(picture_width_), row, size_t(picture_width_) * 2);
+    }
+    ++picture_serial_;
+    drawing_active_ = false;
+  }
+  inner_->end_frame();
+}
+
+bool ScriptPlayer::picture_changed() {
+  if (picture_serial_ == checked_serial_) return false;
+  checked_serial_ = picture_serial_;
+  bool changed = picture_ != checked_picture_;
+  checked_picture_ = picture_;
+  return changed;
+}
+
+void ScriptPlayer::write_screenshot(const std::string& path) {
+  if (picture_.empty()) {
+    std::fprintf(stderr, "vantoro: no frame has been shown yet; %s not written\n", path.c_str());
+    return;
+  }
+  if (!platform::write_png(path, picture_width_, picture_height_, picture_.data(), size_t(picture_width_) * 2)) {
+    std::fprintf(stderr, "vantoro: cannot write the screenshot %s\n", path.c_str());
+  }
+}
+
+void ScriptPlayer::message_box(const std::u16string& caption, const std::u16string& text) {
+  std::fprintf(stderr, "%s: %s\n", platform::to_utf8(caption).c_str(), platform::to_utf8(text).c_str());
+}
+
+std::unique_ptr<platform::Display> open_program_display(const ProgramOptions& options, std::string& error) {
+  std::vector<ScriptStep> steps;
+  bool scripted = !options.script.empty();
+  if (scripted && !load_script(options.script, steps, error)) return nullptr;
+  std::unique_ptr<platform::Display> display = platform::open_display(options.display);
+  if (!display) {
+    error = "no display could be opened";
+    return nullptr;
+  }
+  if (!scripted && options.screenshot.empty()) return display;
+  if (!scripted) {
+    ScriptStep settle;
+    settle.kind = ScriptStep::Kind::settle;
+    settle.numbers = {kStartupSettleFrames};
+    steps.push_back(settle);
+  }
+  return std::make_unique<ScriptPlayer>(std::move(display), std::move(steps), options.screenshot);
+}
