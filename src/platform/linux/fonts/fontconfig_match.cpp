@@ -1,6 +1,7 @@
 #include "platform/linux/fonts/fontconfig_match.h"
 
 #include <fontconfig/fontconfig.h>
+#include <stdlib.h>
 
 #include "platform/utf.h"
 
@@ -16,7 +17,13 @@ struct CharSetDeleter {
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
 bool fontconfig_ready() {
-  static const bool ready = FcInit() == FcTrue;
+  // The configuration is freed at exit so that leak checkers see a clean end;
+  // fonts already made keep working, they no longer need fontconfig.
+  static const bool ready = [] {
+    if (FcInit() != FcTrue) return false;
+    atexit(FcFini);
+    return true;
+  }();
   return ready;
 }
 
