@@ -34,8 +34,19 @@ ModuleFacts facts_of(const std::u16string& full_name) {
 }
 
 ModuleFacts facts() {
+  {
+    std::lock_guard lock(facts_mutex);
+    if (module_facts) return *module_facts;
+  }
+  // get_app_path may end the process through fatal_error, whose log file name
+  // expands "%app_name%" again: that nested call gets empty facts.
+  thread_local bool computing = false;
+  if (computing) return {};
+  computing = true;
+  ModuleFacts computed = facts_of(get_app_path());
+  computing = false;
   std::lock_guard lock(facts_mutex);
-  if (!module_facts) module_facts = facts_of(get_app_path());
+  if (!module_facts) module_facts = std::move(computed);
   return *module_facts;
 }
 

@@ -55,7 +55,7 @@ TEST(Registry, UnknownRootFailsEveryOperationWithoutTouchingTheStore) {
   EXPECT_EQ(number, 9u);
   for (auto root : {RegistryRoot::classes_root, RegistryRoot::local_machine, RegistryRoot::users,
                     RegistryRoot::current_user})
-    EXPECT_FALSE(memory->key_exists(root, u""));
+    EXPECT_TRUE(memory->subkeys(root, u"").empty());
   platform::replace_registry_store(previous);
 }
 

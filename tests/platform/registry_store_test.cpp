@@ -94,6 +94,7 @@ TEST_P(RegistryStoreContract, EnumerationIsInCreationOrder) {
   EXPECT_TRUE(store->subkeys(kUser, u"Absent").empty());
   EXPECT_TRUE(store->value_names(kUser, u"Absent").empty());
   EXPECT_FALSE(store->key_exists(kUser, u"Absent"));  // listing creates nothing
+  EXPECT_TRUE(store->key_exists(RegistryRoot::users, u""));  // roots always exist
 }
 
 TEST_P(RegistryStoreContract, DeleteKeyTakesItsTreeAndNothingElse) {

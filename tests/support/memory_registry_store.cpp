@@ -64,7 +64,7 @@ bool MemoryRegistryStore::create_key(RegistryRoot root, const std::u16string& su
 
 bool MemoryRegistryStore::key_exists(RegistryRoot root, const std::u16string& sub_key) {
   std::lock_guard lock(mutex_);
-  return find(root, sub_key) != nullptr;
+  return elements(sub_key).empty() || find(root, sub_key) != nullptr;  // a root always exists
 }
 
 std::optional<RegistryValue> MemoryRegistryStore::get_value(RegistryRoot root, const std::u16string& sub_key,

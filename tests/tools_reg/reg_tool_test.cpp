@@ -276,7 +276,9 @@ TEST_F(RegTool, ImportChecksEverythingBeforeWriting) {
     const Result r = run({"import", "-"}, dump);
     EXPECT_EQ(r.status, 2) << dump;
     EXPECT_NE(r.err.find("line "), std::string::npos) << r.err;
-    EXPECT_EQ(run({"list", "HKEY_CURRENT_USER"}).out, "") << dump;
+    const Result list = run({"list", "HKEY_CURRENT_USER"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out, "") << dump;
   }
   EXPECT_EQ(run({"import", (dir / "missing").string()}).status, 1);
 }

@@ -68,8 +68,8 @@ constexpr std::array<const char*, statement_count> kStatements = {
     "DELETE FROM keys WHERE root = ?1 AND (path = ?2 OR (path >= ?3 AND path < ?4))",
 };
 
-// The elements of a key path, split at "\"; empty elements are dropped, so
-// "a\\b\" names the same key as "a\b".
+// The elements of a key path, split at "\". Empty elements are dropped:
+// doubled and trailing separators make no difference.
 struct KeyElements {
   std::vector<std::string> folded;
   std::vector<std::string> names;
@@ -368,7 +368,9 @@ bool SqliteRegistryStore::create_key(RegistryRoot root, const std::u16string& su
 
 bool SqliteRegistryStore::key_exists(RegistryRoot root, const std::u16string& sub_key) {
   SqliteConnection* db = connection();
-  return db && find_key_id(db, root, folded_path(sub_key)).has_value();
+  if (!db) return false;
+  const std::string path = folded_path(sub_key);
+  return path.empty() || find_key_id(db, root, path).has_value();  // a root always exists
 }
 
 std::optional<RegistryValue> SqliteRegistryStore::get_value(RegistryRoot root, const std::u16string& sub_key,
