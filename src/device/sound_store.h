@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <memory>
 
-namespace platform {
-
 // Shell sound types; a store may also hold other numbers.
 constexpr uint32_t sound_on = 0;
 constexpr uint32_t sound_file = 1;
@@ -19,13 +17,12 @@ class SoundStore {
   virtual void set_sound_type(uint32_t type) = 0;
 };
 
-// The device's store (the registry value "Type" under
-// HKEY_CURRENT_USER\System\Sound, sound_on when missing), or null on a
-// device without one.
+// The device's store, or null on a device without one. The device's own store
+// is the DWORD "Type" under HKEY_CURRENT_USER\System\Sound (sound_on when
+// missing), which the device's other programs (a settings panel, a bridge to
+// the audio system) read and write too.
 SoundStore* sound_store();
 // Tests: replaces the store; null stands for a device without one.
 void set_sound_store(std::shared_ptr<SoundStore> store);
 // Puts the device's own store back.
 void restore_sound_store();
-
-}  // namespace platform
