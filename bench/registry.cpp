@@ -1,36 +1,14 @@
 // Registry reads on a warm store, and the cost of a log call with logging off
 // (one registry read per call).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
+#include "bench_registry.h"
 #include "model/log.h"
 #include "model/registry.h"
-#include "platform/linux/registry/sqlite_registry_store.h"
 
 namespace {
-
-// A store in a fresh temporary folder, made the process-wide one.
-class BenchRegistry {
- public:
-  BenchRegistry() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantoro-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) abort();
-    folder_ = pattern;
-    platform::set_registry_store(std::make_shared<platform::SqliteRegistryStore>(folder_ + "/registry.db"));
-  }
-  ~BenchRegistry() {
-    platform::set_registry_store(nullptr);
-    std::filesystem::remove_all(folder_);
-  }
-
- private:
-  std::string folder_;
-};
 
 void read_dword_existing(benchmark::State& state) {
   BenchRegistry registry;
