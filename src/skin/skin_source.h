@@ -18,6 +18,12 @@ struct SourceAttribute {
   Color color;
 };
 
+// The order of attributes in a compiled record: by section, then by name.
+inline bool compiled_order(const SourceAttribute* a, const SourceAttribute* b) {
+  if (a->section != b->section) return a->section < b->section;
+  return compare_skin_names(a->name, b->name) < 0;
+}
+
 struct SourceNode {
   std::u16string name;  // top-level nodes only
   int line = 0;

@@ -1,5 +1,6 @@
 #include "skin/skin_source_dumper.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/utf.h"
@@ -153,10 +154,13 @@ const SourceAttribute* find_string(const SourceNode& node, std::u16string_view n
 void format_body(const SourceNode& node, int depth, const SourceAttribute* kind, const SourceAttribute* id,
                  std::string& out) {
   std::string indent(4 * depth, ' ');
+  // In the compiled order, which a damaged or foreign file need not have.
+  std::vector<const SourceAttribute*> sorted;
   for (const auto& a : node.attributes) {
-    if (&a == kind || &a == id) continue;
-    out += indent + name_text(a.name) + " = " + value_text(a) + "\n";
+    if (&a != kind && &a != id) sorted.push_back(&a);
   }
+  std::stable_sort(sorted.begin(), sorted.end(), compiled_order);
+  for (const SourceAttribute* a : sorted) out += indent + name_text(a->name) + " = " + value_text(*a) + "\n";
   for (const auto& child : node.children) {
     // "child KIND ID {" stands for the string attributes "type" and "id".
     const SourceAttribute* child_kind = find_string(child, u"type");
@@ -182,6 +186,10 @@ bool read_skin_source(const SkinFile& file, SkinSource& source, std::string& err
       node.name = name;
       read.nodes.push_back(std::move(node));
     }
+    // In name order, which a damaged or foreign index need not give.
+    std::stable_sort(read.nodes.begin(), read.nodes.end(), [](const SourceNode& a, const SourceNode& b) {
+      return compare_skin_names(a.name, b.name) < 0;
+    });
     source = std::move(read);
     return true;
   } catch (const Failure& failure) {

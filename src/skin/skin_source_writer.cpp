@@ -40,10 +40,7 @@ struct TextList {
 std::vector<const SourceAttribute*> sorted_attributes(const SourceNode& node) {
   std::vector<const SourceAttribute*> sorted;
   for (const auto& a : node.attributes) sorted.push_back(&a);
-  std::sort(sorted.begin(), sorted.end(), [](const SourceAttribute* a, const SourceAttribute* b) {
-    if (a->section != b->section) return a->section < b->section;
-    return compare_skin_names(a->name, b->name) < 0;
-  });
+  std::sort(sorted.begin(), sorted.end(), compiled_order);
   return sorted;
 }
 

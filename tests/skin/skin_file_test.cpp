@@ -6,6 +6,7 @@
 #include <string>
 
 #include "skin_bytes.h"
+#include "support/scoped_registry.h"
 
 namespace {
 
@@ -189,6 +190,7 @@ struct Damage {
 };
 
 TEST(SkinFileDamage, StructuralDamageRefusesTheFile) {
+  ScopedRegistry registry;  // refusals are logged: keep the log switch off the user's registry
   const char* source = R"(
 node Main { id = string "x" child node { child node {} } }
 node Other { n = integer 1 }
@@ -233,6 +235,7 @@ node Other { n = integer 1 }
 }
 
 TEST(SkinFileDamage, TreesBeyondTheLimitsAreRefused) {
+  ScopedRegistry registry;  // refusals are logged: keep the log switch off the user's registry
   // Records of 24 bytes: the 16-byte head and room for two child offsets.
   auto add_record = [](Bytes& b) {
     uint32_t at = static_cast<uint32_t>(b.size());
@@ -336,6 +339,7 @@ TEST(SkinFileDamage, UnterminatedAttributeNameReadsAsAbsent) {
 }
 
 TEST(SkinFileDamage, EveryTruncationIsRefusedOrReadSafely) {
+  ScopedRegistry registry;  // refusals are logged: keep the log switch off the user's registry
   Bytes good = compile_or_fail(all_kinds);
   for (size_t size = 0; size < good.size(); ++size) {
     Bytes b(good.begin(), good.begin() + size);
