@@ -1,5 +1,6 @@
 #include "platform/linux/sdl/sdl_display.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,9 @@ constexpr Uint32 kActivesOffset = 0;
 constexpr Uint32 kCommandLineOffset = 1;
 constexpr Uint32 kTimerOffset = 2;
 constexpr int kEventTypes = 3;
+// How long a wait without a native blocking wait sleeps between looks at the
+// input devices: short enough for input, long enough to cost next to nothing.
+constexpr auto kInputPollPeriod = std::chrono::milliseconds(8);
 
 Uint32 wake_offset(WakeKind kind) { return kind == WakeKind::actives ? kActivesOffset : kCommandLineOffset; }
 
@@ -82,6 +86,8 @@ bool SdlDisplay::create() {
     log() << "SdlDisplay: no window or renderer: " << SDL_GetError() << "\n";
     return false;
   }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  native_wait_ = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
   place_window(Rect{0, 0, screen.screen_width, screen.screen_height}, true);
   // Typed text flows all the time, as character messages do.
   SDL_StartTextInput();
@@ -112,12 +118,21 @@ void SdlDisplay::post(WakeKind kind) {
   SDL_Event event{};
   event.type = first_event_ + wake_offset(kind);
   if (SDL_PushEvent(&event) <= 0) log() << "SdlDisplay: wake-up lost: " << SDL_GetError() << "\n";
+  wake_waiter();
+}
+
+void SdlDisplay::wake_waiter() {
+  if (native_wait_) return;
+  std::lock_guard lock(wait_mutex_);
+  waiter_woken_ = true;
+  wait_signal_.notify_one();
 }
 
 void SdlDisplay::post_quit() {
   SDL_Event event{};
   event.type = SDL_QUIT;
   SDL_PushEvent(&event);
+  wake_waiter();
 }
 
 bool SdlDisplay::wait_for(WakeKind kind) {
@@ -147,6 +162,7 @@ Uint32 SdlDisplay::on_sdl_timer(Uint32 interval, void* param) {
     event.user.code = int(index);
     event.user.data1 = param;
     if (SDL_PushEvent(&event) <= 0) slot.pending = 0;
+    self->wake_waiter();
   }
   return interval;
 }
@@ -177,6 +193,15 @@ bool SdlDisplay::poll(Event& event) {
 }
 
 void SdlDisplay::wait(Event& event) {
+  if (!native_wait_) {
+    // SDL itself would look every millisecond.
+    while (!poll(event)) {
+      std::unique_lock lock(wait_mutex_);
+      wait_signal_.wait_for(lock, kInputPollPeriod, [this] { return waiter_woken_; });
+      waiter_woken_ = false;
+    }
+    return;
+  }
   SDL_Event sdl;
   for (;;) {
     if (!SDL_WaitEvent(&sdl)) {

@@ -9,7 +9,9 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include "platform/display.h"
 
@@ -60,6 +62,7 @@ class SdlDisplay : public Display {
   bool create();
   bool translate(const SDL_Event& sdl, Event& out);
   bool headless() const;
+  void wake_waiter();
   static Uint32 on_sdl_timer(Uint32 interval, void* param);
 
   DisplayOptions options_;
@@ -75,6 +78,13 @@ class SdlDisplay : public Display {
   int32_t origin_x_ = 0;     // subtracted from pointer positions
   int32_t origin_y_ = 0;
   std::array<TimerSlot, 3> timers_;
+  // Drivers that cannot block until an event arrives (offscreen, KMS/DRM) wait
+  // here instead, woken at once by our own events and every few milliseconds
+  // for input.
+  bool native_wait_ = false;
+  std::mutex wait_mutex_;
+  std::condition_variable wait_signal_;
+  bool waiter_woken_ = false;
 };
 
 }  // namespace platform::sdl
