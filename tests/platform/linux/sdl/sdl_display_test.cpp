@@ -149,4 +149,60 @@ TEST(SdlDisplayOpen, OnlyOneDisplayAtATime) {
   EXPECT_TRUE(platform::open_display(options));
 }
 
+
+// Real X11 input through xdotool (run under Xvfb with SDL_VIDEODRIVER=x11).
+TEST_F(SdlDisplayTest, PressDraggedOutOfTheWindowIsReleasedOutsideOnX11) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string(driver) != "x11" || std::system("command -v xdotool > /dev/null") != 0) {
+    GTEST_SKIP() << "needs the x11 driver and xdotool";
+  }
+  platform::FrameBuffer frame;
+  ASSERT_TRUE(display->begin_frame(64, 48, frame));
+  display->end_frame();  // shows the window
+  SDL_Delay(200);
+  Event event;
+  while (display->poll(event)) {
+  }
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(display->window(), &x, &y);
+  std::string command = "xdotool mousemove " + std::to_string(x + 10) + " " + std::to_string(y + 12) +
+                        " mousedown 1 mousemove " + std::to_string(x - 30) + " " + std::to_string(y + 12) +
+                        " mouseup 1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_TRUE(next(EventType::pointer_down, event));
+  EXPECT_EQ(event.x, 10);
+  EXPECT_EQ(event.y, 12);
+  display->capture_pointer(true);
+  ASSERT_TRUE(next(EventType::pointer_up, event));
+  EXPECT_EQ(event.x, -30);
+  EXPECT_EQ(event.y, 12);
+  display->capture_pointer(false);
+}
+
+
+TEST_F(SdlDisplayTest, RealKeysAndTypingOnX11) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string(driver) != "x11" || std::system("command -v xdotool > /dev/null") != 0) {
+    GTEST_SKIP() << "needs the x11 driver and xdotool";
+  }
+  platform::FrameBuffer frame;
+  ASSERT_TRUE(display->begin_frame(64, 48, frame));
+  display->end_frame();
+  SDL_Delay(200);
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(display->window(), &x, &y);
+  std::string command = "xdotool mousemove " + std::to_string(x + 5) + " " + std::to_string(y + 5) +
+                        " key Escape key F1 type q";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  Event event;
+  ASSERT_TRUE(next(EventType::key_down, event));
+  EXPECT_EQ(event.virtual_key, vk::escape);
+  ASSERT_TRUE(next(EventType::key_down, event));
+  EXPECT_EQ(event.virtual_key, vk::f1);
+  ASSERT_TRUE(next(EventType::text, event));
+  EXPECT_EQ(event.text, u"q");
+}
+
 }  // namespace
