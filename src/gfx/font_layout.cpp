@@ -85,7 +85,7 @@ class Builder {
       }
       if (empty && out_.width(line_begin, piece.word_end) > room && (format_ & text_format::word_ellipsis)) {
         // A word wider than the box: cut it; the rest of the word is not shown.
-        add_fitted(line_begin, piece.word_end, true);
+        add_with_ellipsis(line_begin, piece.word_end);
         line_begin = visible_end = piece.end;
         continue;
       }

@@ -18,31 +18,31 @@ constexpr size_t kScratchSize = 100;
 }  // namespace
 
 FontRep::FontRep(const FontDesc& desc) : desc_(desc) {
-  const unsigned started = tick_count();
-  if (desc.size != 0) {
-    const int64_t log_height = -desc.pixel_height();
-    log() << "dpiy=" << kDotsPerInch << " log_font.lfHeight=" << log_height << "}\n";
-    platform::FaceRequest request;
-    request.name = desc.face.substr(0, kFaceNameLimit);
-    request.pixel_height = static_cast<int32_t>(std::min<int64_t>(desc.pixel_height(), INT32_MAX));
-    request.bold = desc.bold != 0;
-    request.italic = desc.italic != 0;
-    face_ = platform::font_engine().open_face(request);
-    if (!face_) log() << "ERROR: FontRep::FontRep() Failed to create font\n";
-    log() << "Creating font: {" << desc.face << "} elapsed=" << (tick_count() - started) * 0.001 << "\n";
-    if (face_) {
-      metrics_ = face_->metrics();
-      height_ = metrics_.height;
-      descent_ = metrics_.descent;
-    } else {
-      height_ = 20;
-      descent_ = 0;
-    }
-  }
+  if (desc.size != 0) open_face();
   missing_.reserve(kScratchSize);
   missing_at_.reserve(kScratchSize);
   widths_.resize(kScratchSize);
   advances_.resize(kScratchSize);
+}
+
+void FontRep::open_face() {
+  const unsigned started = tick_count();
+  log() << "dpiy=" << kDotsPerInch << " log_font.lfHeight=" << -desc_.pixel_height() << "}\n";
+  platform::FaceRequest request;
+  request.name = desc_.face.substr(0, kFaceNameLimit);
+  request.pixel_height = static_cast<int32_t>(std::min<int64_t>(desc_.pixel_height(), INT32_MAX));
+  request.bold = desc_.bold != 0;
+  request.italic = desc_.italic != 0;
+  face_ = platform::font_engine().open_face(request);
+  if (!face_) log() << "ERROR: FontRep::FontRep() Failed to create font\n";
+  log() << "Creating font: {" << desc_.face << "} elapsed=" << (tick_count() - started) * 0.001 << "\n";
+  if (!face_) {
+    height_ = 20;  // what a failed metrics query gives
+    return;
+  }
+  metrics_ = face_->metrics();
+  height_ = metrics_.height;
+  descent_ = metrics_.descent;
 }
 
 FontRep::~FontRep() = default;

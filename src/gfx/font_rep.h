@@ -43,6 +43,7 @@ class FontRep final : public CacheHolder {
   size_t width_cache_size() const { return width_cache_.size(); }
 
  private:
+  void open_face();
   void fill_widths(std::u16string_view text);
   void measure_missing();
 

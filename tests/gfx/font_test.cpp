@@ -84,6 +84,25 @@ TEST_F(FontCreate, PlaceholderHasNoFaceAndMeasuresNothing) {
   EXPECT_EQ(engine.counts.advance_calls, 0);
 }
 
+// An engine that finds no face at all, as on a system without fonts.
+class NoFaceEngine final : public platform::FontEngine {
+ public:
+  NoFaceEngine() { platform::set_font_engine(this); }
+  ~NoFaceEngine() override { platform::set_font_engine(nullptr); }
+  std::unique_ptr<platform::FontFace> open_face(const platform::FaceRequest&) override { return nullptr; }
+};
+
+TEST_F(FontCreate, WithoutAFaceTheFontMeasuresZeroWidthsInADefaultCell) {
+  NoFaceEngine engine;
+  Font font = Font::create(sans());
+  EXPECT_EQ(font.rep().face(), nullptr);
+  EXPECT_EQ(font.height(), 20);
+  EXPECT_EQ(font.descent(), 0);
+  std::vector<int32_t> positions;
+  EXPECT_EQ(font.measure(u"ab", 0, nullptr, nullptr, &positions), Point(0, 20));
+  EXPECT_EQ(positions, (std::vector<int32_t>{0, 0}));
+}
+
 TEST_F(FontCreate, HandlesShareOneRepresentation) {
   Font a = Font::create(sans());
   EXPECT_EQ(a.use_count(), 1);

@@ -6,7 +6,7 @@
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
-#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform::fonts {
