@@ -279,12 +279,11 @@ class Parser {
     for (const auto& a : node.attributes) seen.emplace(std::make_pair(a.section, a.name), a.line);
     for (;;) {
       const Token& t = peek();
-      int line = t.line;
       if (t.kind == Tok::close) {
         next();
         return;
       }
-      if (t.kind == Tok::end) fail(line, "missing '}' for the node opened on line " + std::to_string(node.line));
+      if (t.kind == Tok::end) fail(t.line, "missing '}' for the node opened on line " + std::to_string(node.line));
       if (is_word(t, u"child") && peek(1).kind != Tok::equals) {
         node.children.push_back(child(depth + 1));
       } else {
