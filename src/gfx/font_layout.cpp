@@ -114,7 +114,7 @@ class Builder {
   }
 
   void add_line(uint32_t begin, uint32_t end, bool ellipsis, int32_t width) {
-    TextLine line;
+    LayoutLine line;
     line.begin = begin;
     line.end = end;
     line.ellipsis = ellipsis;
@@ -129,7 +129,7 @@ class Builder {
     const size_t room = static_cast<size_t>(std::max(1, box_.y / out_.line_height));
     if (out_.lines.size() <= room) return;
     out_.lines.resize(room);
-    TextLine last = out_.lines.back();
+    LayoutLine last = out_.lines.back();
     out_.lines.pop_back();
     if (last.ellipsis) {
       out_.lines.push_back(last);
@@ -145,7 +145,7 @@ class Builder {
     if (format_ & text_format::vcenter) y = (box_.y - total) / 2;
     if (format_ & text_format::bottom) y = box_.y - total;
     int32_t widest = 0;
-    for (TextLine& line : out_.lines) {
+    for (LayoutLine& line : out_.lines) {
       int32_t x = 0;
       if (format_ & text_format::center) x = (box_.x - line.width) / 2;
       if (format_ & text_format::right) x = box_.x - line.width;

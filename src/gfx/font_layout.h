@@ -31,7 +31,7 @@ inline constexpr uint32_t word_ellipsis = 0x80;
 
 inline constexpr char16_t kEllipsis = u'\u2026';
 
-struct TextLine {
+struct LayoutLine {
   uint32_t begin = 0;     // code units [begin, end) of the text drawn on this line
   uint32_t end = 0;
   bool ellipsis = false;  // "…" is drawn after them
@@ -40,7 +40,7 @@ struct TextLine {
 };
 
 struct TextLayout {
-  std::vector<TextLine> lines;
+  std::vector<LayoutLine> lines;
   std::vector<int32_t> positions;  // running widths per code unit (Font::measure)
   int32_t ellipsis_width = 0;
   int32_t line_height = 0;

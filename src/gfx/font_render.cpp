@@ -78,7 +78,7 @@ void render_text(FontRep& font, std::u16string_view text, const TextLayout& layo
   const int32_t ascent = font.ascent();
   // Glyphs never reach further left of their pen position than a line height.
   const int32_t stop_x = paint.right() + std::max(layout.line_height, 1);
-  for (const TextLine& line : layout.lines) {
+  for (const LayoutLine& line : layout.lines) {
     const int32_t baseline = line.origin.y + ascent;
     int32_t x = line.origin.x;
     for (uint32_t i = line.begin; i < line.end && x < stop_x;) {

@@ -24,7 +24,7 @@ class FontLayout : public FontTest {
   std::vector<std::u16string> lines(std::u16string_view text, Point box, uint32_t format) {
     layout_text(font, text, box, format, layout);
     std::vector<std::u16string> result;
-    for (const TextLine& line : layout.lines) {
+    for (const LayoutLine& line : layout.lines) {
       std::u16string drawn(text.substr(line.begin, line.end - line.begin));
       if (line.ellipsis) drawn += kEllipsis;
       result.push_back(drawn);
