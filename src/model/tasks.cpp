@@ -1,0 +1,169 @@
+// Tasks: construction, the favourites and their file, saving, rebuilding,
+// and the settings cache.
+#include "model/tasks.h"
+
+#include <algorithm>
+
+#include "model/file.h"
+#include "model/log.h"
+#include "model/program_icons.h"
+#include "model/stopwatch.h"
+#include "model/text_bytes.h"
+#include "skin/language_table.h"
+
+namespace {
+
+// A settings cache larger than this is not one this program wrote.
+constexpr int64_t kMaxSettingsCacheBytes = 64 << 20;
+
+}  // namespace
+
+CatalogueFiles CatalogueFiles::in_app_folder(const std::u16string& folder, int32_t icon_size) {
+  CatalogueFiles files;
+  files.tasks_ini = folder + u"/tasks.ini";
+  files.icons_cache = folder + u"/icons_cache.db";
+  files.settings_cache = folder + u"/settings_cache.db";
+  files.applets_txt = folder + u"/applets.txt";
+  files.applets_folder = folder + u"/system";
+  files.icon_size = icon_size;
+  return files;
+}
+
+Tasks::Tasks(const std::u16string& tasks_ini, int32_t icon_size)
+    : Tasks([&] {
+        CatalogueFiles files;
+        files.tasks_ini = tasks_ini;
+        files.icon_size = icon_size;
+        return files;
+      }()) {}
+
+Tasks::Tasks(CatalogueFiles files) : files_(std::move(files)), icons_cache_(files_.icons_cache, files_.icon_size) {
+  Stopwatch watch;
+  {
+    File in(files_.settings_cache, File::mode_read);
+    log() << "Tasks::Tasks 0 ts=" << watch.lap() << "\n";
+    // A missing file reads as 0 bytes and fails at its first block.
+    const int64_t size = std::clamp<int64_t>(in.size(), 0, kMaxSettingsCacheBytes + 1);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (size <= kMaxSettingsCacheBytes && in.read(bytes.data(), bytes.size()) == bytes.size()) {
+      log() << "Tasks::Tasks 1 ts=" << watch.lap() << "\n";
+      CacheReader reader(bytes);
+      settings_loaded_ = load_settings(reader);
+      log() << "Tasks::Tasks 2 ts=" << watch.lap() << "\n";
+    }
+  }
+  const std::optional<std::u16string> text = read_text(files_.tasks_ini);
+  log() << "Tasks::Tasks 3 ts=" << watch.lap() << "\n";
+  favorite_names_.reserve(25);
+  if (text)
+    for (const auto& [key, value] : parse_language_text(*text))
+      if (key.starts_with(u"favorite_name")) favorite_names_.push_back(value);
+  log() << "Tasks::Tasks 4 ts=" << watch.lap() << "\n";
+  std::sort(favorite_names_.begin(), favorite_names_.end());
+  log() << "Tasks::Tasks 5 ts=" << watch.lap() << "\n";
+
+  read_lnk_paths();
+  if (!settings_loaded_ || applets_.empty()) read_applets();
+  fill_favorites_and_applications();
+}
+
+Tasks::~Tasks() = default;
+
+void Tasks::rebuild() {
+  icons_cache_.clear();
+  read_lnk_paths();
+  read_applets();
+  fill_favorites_and_applications();
+}
+
+bool Tasks::is_favorite(const std::u16string& key) const {
+  return std::find(favorite_names_.begin(), favorite_names_.end(), key) != favorite_names_.end();
+}
+
+bool Tasks::add_favorite(const std::u16string& key) {
+  if (is_favorite(key)) return false;
+  favorite_names_.push_back(key);
+  save();
+  fill_favorites_and_applications();
+  return true;
+}
+
+bool Tasks::remove_favorite(const std::u16string& key) {
+  const auto it = std::find(favorite_names_.begin(), favorite_names_.end(), key);
+  if (it == favorite_names_.end()) return false;
+  favorite_names_.erase(it);
+  save();
+  fill_favorites_and_applications();
+  return true;
+}
+
+bool Tasks::save() {
+  write_settings_cache();
+  write_favorites();
+  return true;
+}
+
+void Tasks::write_settings_cache() {
+  Stopwatch watch;
+  log() << "Tasks::save 0 ts=" << watch.lap() << "\n";
+  CacheWriter out;
+  save_settings(out);
+  if (!write_file_atomically(files_.settings_cache, out.bytes())) {
+    // An old cache must not outlive a failed write: its icon index would
+    // name the icons of another extraction.
+    File truncate(files_.settings_cache, File::mode_write);
+    log() << "Tasks::save failed\n";
+  }
+  log() << "Tasks::save 1 ts=" << watch.lap() << "\n";
+}
+
+void Tasks::write_favorites() {
+  std::u16string text;
+  for (size_t i = 0; i < favorite_names_.size(); ++i) {
+    const std::string number = std::to_string(i);
+    text += u"favorite_name";
+    text.append(number.begin(), number.end());
+    text += u'\t';
+    text += favorite_names_[i];
+    text += u'\n';
+  }
+  if (!write_file_atomically(files_.tasks_ini, utf16le_file_bytes(text))) log() << "tasks.ini not written\n";
+}
+
+void Tasks::save_settings(CacheWriter& out) const {
+  icons_cache_.write_index(out);
+  out.write_u32(static_cast<uint32_t>(exe_map_.size()));
+  for (const auto& [shortcut, target] : exe_map_) {
+    out.write_string(shortcut);
+    out.write_string(target);
+  }
+  out.write_u32(static_cast<uint32_t>(applets_.size()));
+  for (const auto& [name, applet] : applets_) {
+    out.write_string(name);
+    out.write_string(applet.id);
+  }
+}
+
+bool Tasks::load_settings(CacheReader& in) {
+  if (!icons_cache_.read_index(in)) return false;
+  uint32_t count = 0;
+  if (!in.read_u32(count)) return false;
+  std::u16string key, value;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!in.read_string(key) || !in.read_string(value)) return false;
+    exe_map_[key] = value;
+  }
+  if (!in.read_u32(count)) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!in.read_string(key) || !in.read_string(value)) return false;
+    Icon icon = icons_cache_.find(value);
+    if (icon.empty()) return false;
+    applets_[key] = AppletInfo{value, std::move(icon)};
+  }
+  return true;
+}
+
+ProgramIcons& Tasks::program_icons() {
+  if (!program_icons_) program_icons_ = std::make_unique<ProgramIcons>(files_.icon_size);
+  return *program_icons_;
+}

@@ -1,0 +1,16 @@
+// The desktop's own settings panels: the shown desktop entries of the
+// Settings category.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/desktop_entries.h"
+
+// In desktop-file id order, so that applet numbers stay put between the
+// catalogue's scan and a later start.
+std::vector<platform::DesktopEntry> settings_entries();
+
+// The first panel whose id, name or keywords hold one of the words (ASCII,
+// any case).
+std::optional<platform::DesktopEntry> find_panel(const std::vector<std::string>& words);

@@ -1,0 +1,10 @@
+// A role program: VANTORO_ROLE_PROGRAM names the role it plays.
+#include <string>
+#include <vector>
+
+#include "role_program.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return run_role(role_request(VANTORO_ROLE_PROGRAM, args));
+}
