@@ -32,7 +32,6 @@ class GameBase {
 
   // The one window host; throws when there is none.
   static GameBase& instance();
-  static bool exists() { return instance_ != nullptr; }
 
   const std::u16string& name() const { return name_; }
   // "SkinnerClass_" + name: also names the single-instance lock.

@@ -16,6 +16,14 @@ void append_ascii(std::u16string& out, std::string_view text) {
 
 void append_number(std::u16string& out, int64_t number) { append_ascii(out, std::to_string(number)); }
 
+void append_tail(std::u16string& line, int32_t l_param, uint32_t ticks) {
+  append_ascii(line, " lParam=");
+  append_number(line, l_param);
+  append_ascii(line, " ticks=");
+  append_number(line, ticks);
+  line += u'\n';
+}
+
 }  // namespace
 
 KeyEvent make_key_down(uint32_t virtual_key, bool repeat) {
@@ -46,21 +54,13 @@ std::u16string key_log_line(const char* message, uint32_t w_param, uint32_t code
   std::u16string name;
   if (key_name(code, name)) line += name;
   line += u')';
-  append_ascii(line, " lParam=");
-  append_number(line, l_param);
-  append_ascii(line, " ticks=");
-  append_number(line, ticks);
-  line += u'\n';
+  append_tail(line, l_param, ticks);
   return line;
 }
 
 std::u16string char_log_line(std::u16string_view character, int32_t l_param, uint32_t ticks) {
   std::u16string line = u"WM_CHAR=";
   line += character;
-  append_ascii(line, " lParam=");
-  append_number(line, l_param);
-  append_ascii(line, " ticks=");
-  append_number(line, ticks);
-  line += u'\n';
+  append_tail(line, l_param, ticks);
   return line;
 }

@@ -21,93 +21,17 @@ ScriptPlayer::ScriptPlayer(std::unique_ptr<platform::Display> inner, std::vector
                            std::string final_screenshot)
     : inner_(std::move(inner)), steps_(std::move(steps)), final_screenshot_(std::move(final_screenshot)) {}
 
-void ScriptPlayer::push(Event event) {
-  events_.push_back(std::move(event));
-  posted_.notify_all();
-}
-
-uint32_t ScriptPlayer::now() { return clock_; }
-
-void ScriptPlayer::post(platform::WakeKind kind) {
-  Event event;
-  event.type = EventType::wake;
-  event.wake = kind;
-  std::lock_guard lock(mutex_);
-  event.time = clock_;
-  push(event);
-}
-
-void ScriptPlayer::post_quit() {
-  std::lock_guard lock(mutex_);
-  push(Event{});
-}
-
-bool ScriptPlayer::wait_for(platform::WakeKind kind) {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    for (auto it = events_.begin(); it != events_.end(); ++it) {
-      if (it->type == EventType::quit) return false;
-      if (it->type == EventType::wake && it->wake == kind) {
-        events_.erase(it);
-        return true;
-      }
-    }
-    posted_.wait(lock);
-  }
-}
-
-void ScriptPlayer::set_timer(platform::TimerId id, uint32_t milliseconds) {
-  kill_timer(id);
-  uint32_t interval = std::max<uint32_t>(milliseconds, 1);
-  timers_[id] = TimerState{interval, clock_ + interval};
-}
-
-void ScriptPlayer::kill_timer(platform::TimerId id) {
-  timers_.erase(id);
-  std::lock_guard lock(mutex_);
-  std::erase_if(events_, [&](const Event& e) { return e.type == EventType::timer && e.timer == id; });
-}
-
-// Ticks in due order; a late timer gives one tick, like the platform's.
-void ScriptPlayer::fire_due_timers() {
-  std::vector<std::pair<uint32_t, platform::TimerId>> due;
-  for (auto& [id, state] : timers_) {
-    if (int32_t(state.next_due - clock_) > 0) continue;
-    due.emplace_back(state.next_due, id);
-    while (int32_t(state.next_due - clock_) <= 0) state.next_due += state.interval;
-  }
-  std::sort(due.begin(), due.end(), [&](const auto& a, const auto& b) { return int32_t(a.first - b.first) < 0; });
-  std::lock_guard lock(mutex_);
-  for (const auto& [when, id] : due) {
-    bool queued = std::any_of(events_.begin(), events_.end(),
-                              [&](const Event& e) { return e.type == EventType::timer && e.timer == id; });
-    if (queued) continue;
-    Event tick;
-    tick.type = EventType::timer;
-    tick.timer = id;
-    tick.time = clock_;
-    push(tick);
-  }
-}
-
 // The user's own input would make runs differ; only quitting passes.
 void ScriptPlayer::pump_inner() {
   Event event;
   while (inner_->poll(event)) {
-    if (event.type == EventType::quit || event.type == EventType::close_requested) {
-      std::lock_guard lock(mutex_);
-      push(event);
-    }
+    if (event.type == EventType::quit || event.type == EventType::close_requested) queue_.push(event);
   }
 }
 
 bool ScriptPlayer::poll(Event& event) {
   start_if_needed();
-  std::lock_guard lock(mutex_);
-  if (events_.empty()) return false;
-  event = std::move(events_.front());
-  events_.pop_front();
-  return true;
+  return queue_.poll(event);
 }
 
 void ScriptPlayer::wait(Event& event) {
@@ -126,20 +50,17 @@ void ScriptPlayer::start_if_needed() {
 }
 
 void ScriptPlayer::next_frame() {
-  clock_ += frame_ms_;
+  queue_.advance(frame_ms_);
   ++frame_;
-  fire_due_timers();
   pump_inner();
-  std::vector<Timed> due;
-  auto split = std::stable_partition(pending_.begin(), pending_.end(), [&](const Timed& t) { return t.frame != frame_; });
-  due.assign(std::make_move_iterator(split), std::make_move_iterator(pending_.end()));
-  pending_.erase(split, pending_.end());
-  {
-    std::lock_guard lock(mutex_);
-    for (Timed& t : due) {
-      t.event.time = clock_;
-      push(std::move(t.event));
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (it->frame != frame_) {
+      ++it;
+      continue;
     }
+    it->event.time = queue_.now();
+    queue_.push(std::move(it->event));
+    it = pending_.erase(it);
   }
   if (settling_) {
     still_frames_ = picture_changed() ? 0 : still_frames_ + 1;
@@ -159,9 +80,8 @@ void ScriptPlayer::queue_input(EventType type, int32_t x, int32_t y, uint32_t vi
   event.x = x;
   event.y = y;
   event.virtual_key = virtual_key;
-  event.time = clock_;
-  std::lock_guard lock(mutex_);
-  push(event);
+  event.time = queue_.now();
+  queue_.push(event);
 }
 
 void ScriptPlayer::later(uint32_t frames, EventType type, int32_t x, int32_t y, uint32_t virtual_key) {
@@ -224,9 +144,8 @@ void ScriptPlayer::run_steps() {
         Event event;
         event.type = EventType::text;
         event.text = step.text;
-        event.time = clock_;
-        std::lock_guard lock(mutex_);
-        push(event);
+        event.time = queue_.now();
+        queue_.push(event);
         break;
       }
       case Kind::screenshot: write_screenshot(step.path); break;

@@ -5,16 +5,13 @@
 // timers and queues the script's input for that frame; the user's own input
 // is ignored. When the script ends it writes the final screenshot and quits.
 #pragma once
-#include <condition_variable>
-#include <deque>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "app/program_options.h"
 #include "app/script.h"
+#include "app/virtual_event_queue.h"
 #include "platform/display.h"
 
 class ScriptPlayer : public platform::Display {
@@ -25,12 +22,12 @@ class ScriptPlayer : public platform::Display {
   bool finished() const { return finished_; }
 
   // platform::EventQueue, on the virtual clock.
-  uint32_t now() override;
-  void post(platform::WakeKind kind) override;
-  void post_quit() override;
-  bool wait_for(platform::WakeKind kind) override;
-  void set_timer(platform::TimerId id, uint32_t milliseconds) override;
-  void kill_timer(platform::TimerId id) override;
+  uint32_t now() override { return queue_.now(); }
+  void post(platform::WakeKind kind) override { queue_.post(kind); }
+  void post_quit() override { queue_.post_quit(); }
+  bool wait_for(platform::WakeKind kind) override { return queue_.wait_for(kind); }
+  void set_timer(platform::TimerId id, uint32_t milliseconds) override { queue_.set_timer(id, milliseconds); }
+  void kill_timer(platform::TimerId id) override { queue_.kill_timer(id); }
   bool poll(platform::Event& event) override;
   void wait(platform::Event& event) override;
   void sleep(uint32_t milliseconds) override;
@@ -61,36 +58,24 @@ class ScriptPlayer : public platform::Display {
     uint32_t frame;
     platform::Event event;
   };
-  struct TimerState {
-    uint32_t interval;
-    uint32_t next_due;
-  };
-
   void start_if_needed();
   void next_frame();
-  void fire_due_timers();
   void run_steps();
   void queue_input(platform::EventType type, int32_t x, int32_t y, uint32_t virtual_key = 0);
   void later(uint32_t frames, platform::EventType type, int32_t x, int32_t y, uint32_t virtual_key = 0);
   bool picture_changed();
   void write_screenshot(const std::string& path);
   void pump_inner();
-  void push(platform::Event event);  // with the mutex held
 
   std::unique_ptr<platform::Display> inner_;
   std::vector<ScriptStep> steps_;
   std::string final_screenshot_;
 
-  std::mutex mutex_;  // guards events_ (other threads post wake-ups)
-  std::condition_variable posted_;
-  std::deque<platform::Event> events_;
-
+  VirtualEventQueue queue_;
   bool started_ = false;
   bool finished_ = false;
-  uint32_t clock_ = 0;
   uint32_t frame_ = 0;
   uint32_t frame_ms_ = 40;
-  std::map<platform::TimerId, TimerState> timers_;
   size_t next_step_ = 0;
   uint32_t resume_frame_ = 0;  // the next line runs in this frame
   std::vector<Timed> pending_;  // input due in later frames

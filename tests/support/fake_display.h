@@ -2,14 +2,11 @@
 // scheduler: a virtual clock, a thread-safe event queue, timers that fire as
 // the clock advances, and a record of what was asked of the window.
 #pragma once
-#include <condition_variable>
-#include <deque>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/virtual_event_queue.h"
 #include "platform/display.h"
 
 class FakeDisplay : public platform::Display {
@@ -17,11 +14,12 @@ class FakeDisplay : public platform::Display {
   FakeDisplay();
 
   // Test side.
-  void push(const platform::Event& event);
+  void push(const platform::Event& event) { queue_.push(event); }
   // Moves the clock and queues a tick of every timer that came due, in due order.
-  void advance(uint32_t milliseconds);
-  size_t queued() const;
-  std::optional<uint32_t> timer_interval(platform::TimerId id) const;  // none while killed
+  void advance(uint32_t milliseconds) { queue_.advance(milliseconds); }
+  size_t queued() const { return queue_.size(); }
+  // None while the timer is killed.
+  std::optional<uint32_t> timer_interval(platform::TimerId id) const { return queue_.timer_interval(id); }
 
   DisplayInfo screen;
   std::u16string type = u"Linux";
@@ -42,13 +40,13 @@ class FakeDisplay : public platform::Display {
   uint16_t capture_value = 0x1234;
 
   // platform::EventQueue
-  uint32_t now() override;
-  void post(platform::WakeKind kind) override;
-  void post_quit() override;
-  bool wait_for(platform::WakeKind kind) override;
-  void set_timer(platform::TimerId id, uint32_t milliseconds) override;
-  void kill_timer(platform::TimerId id) override;
-  bool poll(platform::Event& event) override;
+  uint32_t now() override { return queue_.now(); }
+  void post(platform::WakeKind kind) override { queue_.post(kind); }
+  void post_quit() override { queue_.post_quit(); }
+  bool wait_for(platform::WakeKind kind) override { return queue_.wait_for(kind); }
+  void set_timer(platform::TimerId id, uint32_t milliseconds) override { queue_.set_timer(id, milliseconds); }
+  void kill_timer(platform::TimerId id) override { queue_.kill_timer(id); }
+  bool poll(platform::Event& event) override { return queue_.poll(event); }
   // With nothing queued: advances the clock to the next timer; with no timer
   // either, blocks until another thread posts.
   void wait(platform::Event& event) override;
@@ -72,16 +70,6 @@ class FakeDisplay : public platform::Display {
   void message_box(const std::u16string& caption, const std::u16string& text) override;
 
  private:
-  struct TimerState {
-    uint32_t interval;
-    uint32_t next_due;
-  };
-  void fire_due_timers();  // with the mutex held
-
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<platform::Event> events_;
-  std::map<platform::TimerId, TimerState> timers_;
-  uint32_t clock_ = 1000;
+  VirtualEventQueue queue_{1000};
   std::vector<uint16_t> pixels_;
 };
