@@ -11,6 +11,7 @@
 
 #include "model/file.h"
 #include "platform/utf.h"
+#include "render_command.h"
 #include "skin/skin_source_compiler.h"
 #include "skin/skin_source_dumper.h"
 
@@ -89,6 +90,7 @@ int run_dump(const Args& args) {
 
 int run_help(const Args&) {
   std::fputs(usage, stdout);
+  std::fputs(render_usage, stdout);
   return 0;
 }
 
@@ -101,6 +103,7 @@ const Command commands[] = {
     {"--help", run_help},
     {"-h", run_help},
     {"--dump", run_dump},
+    {"--render", run_render},
     {"", run_compile},
 };
 
