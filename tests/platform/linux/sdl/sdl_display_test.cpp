@@ -36,6 +36,21 @@ class SdlDisplayTest : public ::testing::Test {
     }
     return false;
   }
+  // Shows the window on a real X11 display that xdotool can drive, empties
+  // the queue and gives the window's position; false elsewhere.
+  bool show_on_x11(int& x, int& y) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "x11" || std::system("command -v xdotool > /dev/null") != 0) return false;
+    platform::FrameBuffer frame;
+    if (!display->begin_frame(64, 48, frame)) return false;
+    display->end_frame();
+    SDL_Delay(200);
+    Event event;
+    while (display->poll(event)) {
+    }
+    SDL_GetWindowPosition(display->window(), &x, &y);
+    return true;
+  }
   std::unique_ptr<platform::sdl::SdlDisplay> display;
 };
 
@@ -149,23 +164,12 @@ TEST(SdlDisplayOpen, OnlyOneDisplayAtATime) {
   EXPECT_TRUE(platform::open_display(options));
 }
 
-
 // Real X11 input through xdotool (run under Xvfb with SDL_VIDEODRIVER=x11).
 TEST_F(SdlDisplayTest, PressDraggedOutOfTheWindowIsReleasedOutsideOnX11) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::string(driver) != "x11" || std::system("command -v xdotool > /dev/null") != 0) {
-    GTEST_SKIP() << "needs the x11 driver and xdotool";
-  }
-  platform::FrameBuffer frame;
-  ASSERT_TRUE(display->begin_frame(64, 48, frame));
-  display->end_frame();  // shows the window
-  SDL_Delay(200);
-  Event event;
-  while (display->poll(event)) {
-  }
   int x = 0;
   int y = 0;
-  SDL_GetWindowPosition(display->window(), &x, &y);
+  if (!show_on_x11(x, y)) GTEST_SKIP() << "needs the x11 driver and xdotool";
+  Event event;
   std::string command = "xdotool mousemove " + std::to_string(x + 10) + " " + std::to_string(y + 12) +
                         " mousedown 1 mousemove " + std::to_string(x - 30) + " " + std::to_string(y + 12) +
                         " mouseup 1";
@@ -180,19 +184,10 @@ TEST_F(SdlDisplayTest, PressDraggedOutOfTheWindowIsReleasedOutsideOnX11) {
   display->capture_pointer(false);
 }
 
-
 TEST_F(SdlDisplayTest, RealKeysAndTypingOnX11) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::string(driver) != "x11" || std::system("command -v xdotool > /dev/null") != 0) {
-    GTEST_SKIP() << "needs the x11 driver and xdotool";
-  }
-  platform::FrameBuffer frame;
-  ASSERT_TRUE(display->begin_frame(64, 48, frame));
-  display->end_frame();
-  SDL_Delay(200);
   int x = 0;
   int y = 0;
-  SDL_GetWindowPosition(display->window(), &x, &y);
+  if (!show_on_x11(x, y)) GTEST_SKIP() << "needs the x11 driver and xdotool";
   std::string command = "xdotool mousemove " + std::to_string(x + 5) + " " + std::to_string(y + 5) +
                         " key Escape key F1 type q";
   ASSERT_EQ(std::system(command.c_str()), 0);
