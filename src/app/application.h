@@ -36,9 +36,9 @@ class Application final : public GameClient {
   // found no other instance, this one starts receiving later launches'
   // command lines and lets the next launch go on.
   Application(std::u16string name, std::unique_ptr<platform::Display> display);
-  // Forms on the stack are not deleted. Throws (from the window host) when
-  // active objects are still active.
-  ~Application() noexcept(false) override;
+  // Forms on the stack are not deleted. Active objects still active then
+  // are a programming mistake that ends the process (the window host throws).
+  ~Application() noexcept override;
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
