@@ -61,30 +61,31 @@ void Tasks::read_applets() {
 }
 
 void Tasks::read_applets_of(const std::u16string& library_path) {
-  log() << "library_path: " << library_path << "\n";
+  LogStream& out = log();
+  out << "library_path: " << library_path << "\n";
   const std::u16string cpl = platform::lower_case(file_name(library_path));
-  log() << "cpl: " << cpl << "\n";
+  out << "cpl: " << cpl << "\n";
   using OpenError = platform::AppletLibrary::OpenError;
   OpenError error = OpenError::none;
   std::string detail;
   const std::unique_ptr<platform::AppletLibrary> library =
       platform::AppletLibrary::open(platform::to_utf8(expand_path(library_path)), error, detail);
   if (!library) {
-    if (error == OpenError::no_entry) log() << "applet_fun is null\n";
-    else if (error == OpenError::wrong_version) log() << "wrong plug-in interface version: " << library_path << "\n";
-    else log() << "cannot load " << library_path << ": " << platform::from_utf8(detail) << "\n";
+    if (error == OpenError::no_entry) out << "applet_fun is null\n";
+    else if (error == OpenError::wrong_version) out << "wrong plug-in interface version: " << library_path << "\n";
+    else out << "cannot load " << library_path << ": " << platform::from_utf8(detail) << "\n";
     return;
   }
   if (!library->init()) {
-    log() << "Initialization of library " << library_path << "failed\n";
+    out << "Initialization of library " << library_path << "failed\n";
     return;
   }
   const int32_t count = std::min(library->count(), kMaxAppletsPerLibrary);
-  log() << "library_path: " << library_path << " Cpl: " << cpl << "\n";
+  out << "library_path: " << library_path << " Cpl: " << cpl << "\n";
   for (int32_t i = 0; i < count; ++i) {
     const platform::AppletInquiry answer = library->inquire(i, files_.icon_size);
-    log() << "Name {" << answer.name << "} " << "Info {" << answer.info << "} " << " i=" << i
-          << " Icon=" << (answer.icon ? 1 : 0) << "\n";
+    out << "Name {" << answer.name << "} " << "Info {" << answer.info << "} " << " i=" << i
+        << " Icon=" << (answer.icon ? 1 : 0) << "\n";
     if (!answer.icon) continue;
     const std::u16string id = cpl + u"," + decimal(i);
     Icon icon = icons_cache_.find(id);
@@ -97,7 +98,7 @@ void Tasks::read_applets_of(const std::u16string& library_path) {
 void Tasks::write_applets_txt() {
   std::u16string text;
   for (const auto& [name, applet] : applets_) text += name + u"\t" + applet.id + u"\n";
-  if (!write_file_atomically(files_.applets_txt, utf16le_file_bytes(text))) log() << "applets.txt not written\n";
+  if (!write_file_if_changed(files_.applets_txt, utf16le_file_bytes(text))) log() << "applets.txt not written\n";
 }
 
 bool Tasks::find_applet(std::initializer_list<std::u16string_view> ids, std::u16string& out_id) const {

@@ -23,7 +23,7 @@ IconsCache::IconsCache(std::u16string file, int32_t icon_size) : file_(std::move
     bytes.resize(in.read(bytes.data(), bytes.size()));
     size_t position = 0;
     while (std::unique_ptr<PixelBuffer> pixels = read_bmp_record(bytes, position))
-      cached_icons_.emplace_back(Picture::from_buffer(std::move(pixels)));
+      cached_icons_.emplace_back(std::move(pixels));
   }
   log() << "IconsCache::IconsCache cached_icons.size()=" << static_cast<int32_t>(cached_icons_.size())
         << " ts=" << watch.lap() << "\n";
@@ -42,7 +42,7 @@ Icon IconsCache::add(std::unique_ptr<PixelBuffer> picture, const std::u16string&
   append_bmp_record(*picture, record);
   out.write(record.data(), record.size());
   index_[key] = static_cast<uint32_t>(cached_icons_.size());
-  cached_icons_.emplace_back(Picture::from_buffer(std::move(picture)));
+  cached_icons_.emplace_back(std::move(picture));
   return cached_icons_.back();
 }
 

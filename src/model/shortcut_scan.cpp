@@ -79,16 +79,18 @@ void add_shortcut_files(const std::u16string& start_menu, std::vector<ProgramSou
 
 void Tasks::read_lnk_paths() {
   Stopwatch watch;
-  log() << "read_lnk_paths 0\n";
+  // One look at the log switch for the whole scan: it writes a line per program.
+  LogStream& out = log();
+  out << "read_lnk_paths 0\n";
   const InstalledPrograms installed = registered_programs();
-  log() << "read_lnk_paths 1 ts=" << watch.lap() << "\n";
-  for (const auto& [exe, name] : installed) log() << exe << " : " << name << "\n";
-  log() << "read_lnk_paths 2 ts=" << watch.lap() << "\n";
+  out << "read_lnk_paths 1 ts=" << watch.lap() << "\n";
+  for (const auto& [exe, name] : installed) out << exe << " : " << name << "\n";
+  out << "read_lnk_paths 2 ts=" << watch.lap() << "\n";
 
   std::vector<ProgramSource> sources;
   add_desktop_entries(sources);
   add_shortcut_files(files_.start_menu, sources);
-  log() << "read_lnk_paths 3 ts=" << watch.lap() << "\n";
+  out << "read_lnk_paths 3 ts=" << watch.lap() << "\n";
 
   shortcuts_.clear();
   for (const ProgramSource& source : sources) {
@@ -110,7 +112,7 @@ void Tasks::read_lnk_paths() {
           source.entry ? source.entry->icon : fs::path(to_utf8(info.exe_path)).stem().string();
       info.icon = icons_cache_.add(program_icons().extract(icon_name), source.path);
     }
-    log() << source.path << " friendly_name=" << source.name << "\n";
+    out << source.path << " friendly_name=" << source.name << "\n";
     shortcuts_[source.name] = std::move(info);
   }
 
@@ -122,7 +124,7 @@ void Tasks::read_lnk_paths() {
     if (const auto it = packaged.find(info.exe_path); info.uninstall_name.empty() && it != packaged.end())
       info.uninstall_name = it->second;
 
-  log() << "read_lnk_paths 4 ts=" << watch.lap() << "\n";
+  out << "read_lnk_paths 4 ts=" << watch.lap() << "\n";
   save();
-  log() << "read_lnk_paths 5 ts=" << watch.lap() << "\n";
+  out << "read_lnk_paths 5 ts=" << watch.lap() << "\n";
 }

@@ -37,14 +37,15 @@ platform::WindowId window_of(const RunningPrograms& running, const std::u16strin
 
 void Tasks::fill_favorites_and_applications() {
   Stopwatch watch;
+  LogStream& out = log();  // one look at the log switch for the whole refill
   favorites_list_.clear();
   applications_list_.clear();
   settings_list_.clear();
-  log() << "fill_favorites_and_applications() 0 ts=" << watch.lap() << "\n";
+  out << "fill_favorites_and_applications() 0 ts=" << watch.lap() << "\n";
   const RunningPrograms running = running_programs();
-  log() << "fill_favorites_and_applications() 1 ts=" << watch.lap() << "\n";
-  for (const auto& [program, window] : running) log() << program << "\n";
-  log() << "fill_favorites_and_applications() 2 ts=" << watch.lap() << "\n";
+  out << "fill_favorites_and_applications() 1 ts=" << watch.lap() << "\n";
+  for (const auto& [program, window] : running) out << program << "\n";
+  out << "fill_favorites_and_applications() 2 ts=" << watch.lap() << "\n";
 
   std::vector<TaskItem> running_items;
   running_items.reserve(20);
@@ -61,7 +62,7 @@ void Tasks::fill_favorites_and_applications() {
     else if (item.window && name != kLauncherName) running_items.push_back(std::move(item));
     else applications_list_.push_back(std::move(item));
   }
-  log() << "fill_favorites_and_applications() 3 ts=" << watch.lap() << "\n";
+  out << "fill_favorites_and_applications() 3 ts=" << watch.lap() << "\n";
   for (const auto& [name, applet] : applets_) {
     TaskItem item;
     item.path = kControlPanel;
@@ -71,7 +72,7 @@ void Tasks::fill_favorites_and_applications() {
     item.favorite = is_favorite(applet.id);
     (item.favorite ? favorites_list_ : settings_list_).push_back(std::move(item));
   }
-  log() << "fill_favorites_and_applications() 4 ts=" << watch.lap() << "\n";
+  out << "fill_favorites_and_applications() 4 ts=" << watch.lap() << "\n";
   for (TaskItem& item : running_items) favorites_list_.push_back(std::move(item));
-  log() << "fill_favorites_and_applications() 5 ts=" << watch.lap() << "\n";
+  out << "fill_favorites_and_applications() 5 ts=" << watch.lap() << "\n";
 }

@@ -7,6 +7,7 @@
 #include "model/file.h"
 #include "model/log.h"
 #include "model/program_icons.h"
+#include "model/settings_cache.h"
 #include "model/stopwatch.h"
 #include "model/text_bytes.h"
 #include "skin/language_table.h"
@@ -98,17 +99,17 @@ bool Tasks::remove_favorite(const std::u16string& key) {
 }
 
 bool Tasks::save() {
-  write_settings_cache();
-  write_favorites();
+  save_settings_file();
+  save_favorites_file();
   return true;
 }
 
-void Tasks::write_settings_cache() {
+void Tasks::save_settings_file() {
   Stopwatch watch;
   log() << "Tasks::save 0 ts=" << watch.lap() << "\n";
   CacheWriter out;
   save_settings(out);
-  if (!write_file_atomically(files_.settings_cache, out.bytes())) {
+  if (!write_file_if_changed(files_.settings_cache, out.bytes())) {
     // An old cache must not outlive a failed write: its icon index would
     // name the icons of another extraction.
     File truncate(files_.settings_cache, File::mode_write);
@@ -117,7 +118,7 @@ void Tasks::write_settings_cache() {
   log() << "Tasks::save 1 ts=" << watch.lap() << "\n";
 }
 
-void Tasks::write_favorites() {
+void Tasks::save_favorites_file() {
   std::u16string text;
   for (size_t i = 0; i < favorite_names_.size(); ++i) {
     const std::string number = std::to_string(i);
@@ -127,41 +128,12 @@ void Tasks::write_favorites() {
     text += favorite_names_[i];
     text += u'\n';
   }
-  if (!write_file_atomically(files_.tasks_ini, utf16le_file_bytes(text))) log() << "tasks.ini not written\n";
+  if (!write_file_if_changed(files_.tasks_ini, utf16le_file_bytes(text))) log() << "tasks.ini not written\n";
 }
 
-void Tasks::save_settings(CacheWriter& out) const {
-  icons_cache_.write_index(out);
-  out.write_u32(static_cast<uint32_t>(exe_map_.size()));
-  for (const auto& [shortcut, target] : exe_map_) {
-    out.write_string(shortcut);
-    out.write_string(target);
-  }
-  out.write_u32(static_cast<uint32_t>(applets_.size()));
-  for (const auto& [name, applet] : applets_) {
-    out.write_string(name);
-    out.write_string(applet.id);
-  }
-}
+void Tasks::save_settings(CacheWriter& out) const { write_settings_cache(out, icons_cache_, exe_map_, applets_); }
 
-bool Tasks::load_settings(CacheReader& in) {
-  if (!icons_cache_.read_index(in)) return false;
-  uint32_t count = 0;
-  if (!in.read_u32(count)) return false;
-  std::u16string key, value;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (!in.read_string(key) || !in.read_string(value)) return false;
-    exe_map_[key] = value;
-  }
-  if (!in.read_u32(count)) return false;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (!in.read_string(key) || !in.read_string(value)) return false;
-    Icon icon = icons_cache_.find(value);
-    if (icon.empty()) return false;
-    applets_[key] = AppletInfo{value, std::move(icon)};
-  }
-  return true;
-}
+bool Tasks::load_settings(CacheReader& in) { return read_settings_cache(in, icons_cache_, exe_map_, applets_); }
 
 ProgramIcons& Tasks::program_icons() {
   if (!program_icons_) program_icons_ = std::make_unique<ProgramIcons>(files_.icon_size);

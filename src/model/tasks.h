@@ -86,8 +86,8 @@ class Tasks {
  private:
   void load_settings_cache();
   void read_favorites();
-  void write_settings_cache();
-  void write_favorites();
+  void save_settings_file();
+  void save_favorites_file();
   void write_applets_txt();
   bool find_applet(std::initializer_list<std::u16string_view> ids, std::u16string& out_id) const;
   ProgramIcons& program_icons();

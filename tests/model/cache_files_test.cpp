@@ -6,6 +6,7 @@
 #include "model/cache_bytes.h"
 #include "model/icon_picture.h"
 #include "model/icons_cache.h"
+#include "model/settings_cache.h"
 #include "platform/utf.h"
 #include "support/test_paths.h"
 
@@ -213,6 +214,39 @@ TEST_F(IconsCacheTest, LoadingStopsAtTheFirstDamagedRecord) {
   EXPECT_EQ(IconsCache(file(), 4).size(), 1u);
   write_bytes(dir_ / "icons_cache.db", "garbage");
   EXPECT_EQ(IconsCache(file(), 4).size(), 0u);
+}
+
+TEST_F(IconsCacheTest, SettingsCacheHoldsItsThreeBlocksInKeyOrder) {
+  IconsCache icons(file(), 4);
+  icons.add(icon_pixels(nullptr, 4), u"z");
+  icons.add(icon_pixels(nullptr, 4), u"cplmain.cpl,16");
+  const ExeMap exe_map = {{u"/b.lnk", u"/windows/b.exe"}, {u"/a.desktop", u"/usr/bin/a"}};
+  const AppletMap applets = {{u"Clock", {u"cplmain.cpl,16", icons.find(u"cplmain.cpl,16")}}};
+  CacheWriter out;
+  write_settings_cache(out, icons, exe_map, applets);
+  CacheWriter expected;
+  expected.write_u32(3);
+  expected.write_string(u"\x01vantoro icon index 1");
+  expected.write_u32(4);
+  expected.write_string(u"cplmain.cpl,16");
+  expected.write_u32(1);
+  expected.write_string(u"z");
+  expected.write_u32(0);
+  expected.write_u32(2);
+  for (const char16_t* text : {u"/a.desktop", u"/usr/bin/a", u"/b.lnk", u"/windows/b.exe"}) expected.write_string(text);
+  expected.write_u32(1);
+  expected.write_string(u"Clock");
+  expected.write_string(u"cplmain.cpl,16");
+  EXPECT_EQ(hex(out.bytes()), hex(expected.bytes()));
+
+  IconsCache reloaded(file(), 4);
+  ExeMap exe_back;
+  AppletMap applets_back;
+  CacheReader in(out.bytes());
+  ASSERT_TRUE(read_settings_cache(in, reloaded, exe_back, applets_back));
+  EXPECT_EQ(exe_back, exe_map);
+  EXPECT_EQ(applets_back.at(u"Clock").id, u"cplmain.cpl,16");
+  EXPECT_EQ(reloaded.find(u"z").size(), Point(4, 4));
 }
 
 }  // namespace

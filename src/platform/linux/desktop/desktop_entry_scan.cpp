@@ -1,5 +1,6 @@
 // The search for desktop entries over the XDG data folders and the rules
 // that decide which of them the user sees.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,12 +58,13 @@ std::map<std::string, std::string> entry_files(const std::string& folder) {
 
 std::optional<DesktopEntry> read_desktop_entry_file(const std::string& file, const std::string& id,
                                                     const std::vector<std::string>& locale_keys) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  std::string text;
-  constexpr size_t kLimit = (1 << 20) + 1;  // one byte more than the parser accepts
-  text.resize(kLimit);
-  in.read(text.data(), static_cast<std::streamsize>(kLimit));
+  // One byte more than the parser accepts, so that a larger file is refused whole.
+  constexpr std::streamoff kLimit = (1 << 20) + 1;
+  std::string text(static_cast<size_t>(std::min<std::streamoff>(std::max<std::streamoff>(in.tellg(), 0), kLimit)), '\0');
+  in.seekg(0);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<size_t>(in.gcount()));
   std::optional<DesktopEntry> entry = parse_desktop_entry(text, locale_keys);
   if (!entry) {

@@ -1,0 +1,75 @@
+// vantoro-catalogue: builds the launcher's catalogue as the launcher does
+// and prints its three display lists.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "model/tasks.h"
+#include "platform/utf.h"
+
+namespace {
+
+constexpr const char* kHelp = R"(vantoro-catalogue: the launcher's favourites, applications and settings
+
+usage: vantoro-catalogue [--app-folder DIR] [--icon-size N] [--rebuild]
+
+  --app-folder DIR  the launcher's application folder, which holds tasks.ini,
+                    the caches and system/ with the control-panel plug-ins
+                    (default: ../vantoro beside this program's folder)
+  --icon-size N     icon side in pixels (default 48)
+  --rebuild         empty the icon cache and search everything again
+
+Each item shows its flags: F favourite, R running (with its window), U can
+be uninstalled (with its registered name), S settings applet (with its id).
+)";
+
+void print_list(const char* title, const std::vector<TaskItem>& items) {
+  printf("%s (%zu)\n", title, items.size());
+  for (const TaskItem& item : items) {
+    printf("  %c%c%c%c %s", item.favorite ? 'F' : '-', item.running() ? 'R' : '-', item.uninstallable() ? 'U' : '-',
+           item.is_applet() ? 'S' : '-', platform::to_utf8(item.name).c_str());
+    if (item.is_applet()) printf("  [%s]", platform::to_utf8(item.arguments).c_str());
+    else printf("  %s -> %s", platform::to_utf8(item.path).c_str(), platform::to_utf8(item.exe_path).c_str());
+    if (item.running()) printf("  window %llu", static_cast<unsigned long long>(item.window));
+    if (item.uninstallable()) printf("  {%s}", platform::to_utf8(item.uninstall_name).c_str());
+    if (item.icon.empty()) printf("  (no icon)");
+    printf("\n");
+  }
+}
+
+int usage(const char* message) {
+  fprintf(stderr, "vantoro-catalogue: %s\n\n%s", message, kHelp);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "vantoro";
+  int icon_size = kDefaultIconSize;
+  bool rebuild = false;
+  for (int i = 1; i < argc; ++i) {
+    if (!strcmp(argv[i], "--help")) {
+      fputs(kHelp, stdout);
+      return 0;
+    } else if (!strcmp(argv[i], "--app-folder") && i + 1 < argc) {
+      folder = argv[++i];
+    } else if (!strcmp(argv[i], "--icon-size") && i + 1 < argc) {
+      icon_size = atoi(argv[++i]);
+      if (icon_size < 1 || icon_size > 1024) return usage("the icon size must lie in 1..1024");
+    } else if (!strcmp(argv[i], "--rebuild")) {
+      rebuild = true;
+    } else {
+      return usage("unknown argument");
+    }
+  }
+  if (!std::filesystem::is_directory(folder)) return usage(("no folder " + folder.string()).c_str());
+  Tasks tasks(CatalogueFiles::in_app_folder(platform::from_utf8(std::filesystem::absolute(folder).string()), icon_size));
+  if (rebuild) tasks.rebuild();
+  print_list("favourites", tasks.favorites_list());
+  print_list("applications", tasks.applications_list());
+  print_list("settings", tasks.settings_list());
+  return 0;
+}
