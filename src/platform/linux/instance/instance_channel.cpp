@@ -136,7 +136,7 @@ class SocketChannel final : public InstanceChannel {
   // Only while no launch holds the lock, and only if the socket is still the
   // one this channel made: a newer instance may already have replaced it.
   void remove_socket_file() {
-    int fd = open(paths_.lock.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    int fd = open(paths_.lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return;
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
       struct stat status {};
