@@ -43,6 +43,8 @@ void* timer_param(size_t index, uint32_t generation) {
 bool init_video() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // A home screen stays where it is while the programs it starts have the focus.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0) return true;
   std::string error = SDL_GetError();
   // No display at all: run headless unless a driver was asked for.
