@@ -58,7 +58,18 @@ bool picture_name_safe(std::u16string_view name) {
 PropertiesImpl::PropertiesImpl(const std::u16string& path, const DisplayInfo& display) {
   log_record_sizes();
   const std::u16string expanded = expand_path(path);
-  if (!read_file(expanded)) return;
+  if (read_file(expanded)) build(folder_of(expanded), display);
+}
+
+PropertiesImpl::PropertiesImpl(std::vector<uint8_t> bytes, const std::u16string& folder, const DisplayInfo& display)
+    : bytes_(std::move(bytes)) {
+  log_record_sizes();
+  std::u16string prefix = folder;
+  if (!prefix.empty() && prefix.back() != u'/' && prefix.back() != u'\\') prefix += u'/';
+  build(prefix, display);
+}
+
+void PropertiesImpl::build(const std::u16string& folder, const DisplayInfo& display) {
   std::optional<SkinFile> file = SkinFile::open(bytes_);
   if (!file) return;
   high_density_ = display.dpi >= high_density_dpi;
@@ -69,7 +80,7 @@ PropertiesImpl::PropertiesImpl(const std::u16string& path, const DisplayInfo& di
     const std::u16string name = file->picture_name(i);
     Picture picture;
     if (picture_name_safe(name)) {
-      picture = load_565(folder_of(expanded) + name);
+      picture = load_565(folder + name);
     } else {
       log() << "PropertiesImpl::PropertiesImpl picture name leaves the skin folder {" << name << "}\n";
     }
@@ -208,6 +219,17 @@ Properties::~Properties() {
 bool Properties::load_skin(const std::u16string& path, const DisplayInfo& display) {
   log() << "Properties::load_skin 1\n";
   PropertiesImpl loaded_skin(path, display);
+  return take(loaded_skin);
+}
+
+bool Properties::load_skin_bytes(std::vector<uint8_t> bytes, const std::u16string& folder,
+                                 const DisplayInfo& display) {
+  log() << "Properties::load_skin 1\n";
+  PropertiesImpl loaded_skin(std::move(bytes), folder, display);
+  return take(loaded_skin);
+}
+
+bool Properties::take(PropertiesImpl& loaded_skin) {
   log() << "Properties::load_skin 2\n";
   if (!loaded_skin.loaded()) return false;
   log() << "Properties::load_skin 3\n";

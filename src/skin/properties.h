@@ -52,6 +52,9 @@ class PropertiesImpl : public LanguageTable {
   // above is a high-density screen (points and picture coordinates doubled,
   // fonts at scale 2).
   PropertiesImpl(const std::u16string& path, const DisplayInfo& display);
+  // The same from the bytes of a skin file, its pictures looked up in
+  // `folder` (already expanded; empty for the current folder).
+  PropertiesImpl(std::vector<uint8_t> bytes, const std::u16string& folder, const DisplayInfo& display);
   ~PropertiesImpl() override;
   PropertiesImpl(const PropertiesImpl&) = delete;
   PropertiesImpl& operator=(const PropertiesImpl&) = delete;
@@ -86,8 +89,7 @@ class PropertiesImpl : public LanguageTable {
 
  private:
   bool read_file(const std::u16string& path);
-  bool load_pictures(const std::u16string& folder);
-  void load_fonts();
+  void build(const std::u16string& folder, const DisplayInfo& display);
 
   std::vector<uint8_t> bytes_;
   std::optional<SkinFile> file_;  // set once loading succeeded
@@ -107,6 +109,8 @@ class Properties final : public PropertiesImpl {
   // Replaces the skin content when the file at `path` is a skin whose
   // pictures all load; otherwise keeps the previous content and returns false.
   bool load_skin(const std::u16string& path, const DisplayInfo& display);
+  // The same from the bytes of a skin file (see PropertiesImpl).
+  bool load_skin_bytes(std::vector<uint8_t> bytes, const std::u16string& folder, const DisplayInfo& display);
 
   // Calls reload_skin on every listener in the order they joined. A listener
   // that leaves (is destroyed) during the walk is not called after that.
@@ -118,5 +122,7 @@ class Properties final : public PropertiesImpl {
   size_t reload_listener_count() const { return listeners_.size(); }
 
  private:
+  bool take(PropertiesImpl& loaded_skin);
+
   std::list<ReloadListener*> listeners_;
 };
