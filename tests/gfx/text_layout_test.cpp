@@ -1,0 +1,127 @@
+// Words on lines: wrapping, splitting, the right-aligned ellipsis, and where
+// alignment and justification put the segments.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/utf.h"
+#include "text_fixtures/text_test_support.h"
+
+namespace {
+
+// Advances of the fixed font: "ab" is 12 wide, a blank 3, "…" 5.
+using Lines = std::vector<std::string>;
+
+struct LayoutCase {
+  std::u16string text;
+  int32_t width;
+  Lines lines;
+};
+
+using TextLayoutTest = TextTest;
+
+TEST_F(TextLayoutTest, WrappedWordsFillLinesAndLineFeedsBreakThem) {
+  const LayoutCase cases[] = {
+      // A line's width counts the blanks after its last word.
+      {u"aa bb cc", 40, {"aa|bb/30x10", "cc/12x10"}},
+      {u"a b\n\nc", 40, {"a|b/15x10", "/0x10", "c/6x10"}},
+      // Leading line feeds give empty lines as high as a blank; a final one
+      // gives the position after it a line.
+      {u"\n\nab", 40, {"/0x10", "/0x10", "ab/12x10"}},
+      {u"ab\n", 40, {"ab/12x10", "/0x10"}},
+      // Words wider than a line are split by characters.
+      {u"abcdefghij", 25, {"abcd/25x10", "efgh/25x10", "ij/8x10"}},  // "i" is 2 wide
+      {u"ab abcdefghij", 25, {"ab|a/25x10", "bcde/25x10", "fghi/25x10", "j/6x10"}},
+      // No character fits after "abc ": the long word starts the next line
+      // instead of being dropped.
+      {u"abc abcdefgh", 21, {"abc/21x10", "abc/21x10", "def/21x10", "gh/12x10"}},
+      // Not one character fits a whole line.
+      {u"abc", 5, {}},
+      {u"", 40, {}},
+  };
+  for (const LayoutCase& c : cases) {
+    Text& text = make_text(c.text, {c.width, 100}, true);
+    EXPECT_EQ(describe_lines(text), c.lines) << platform::to_utf8(c.text) << " in " << c.width;
+    EXPECT_EQ(text.text_height(), 10 * int32_t(c.lines.size())) << platform::to_utf8(c.text);
+    delete &text;
+  }
+}
+
+TEST_F(TextLayoutTest, OneLineEndsWithTheWordReachingTheWidth) {
+  const LayoutCase cases[] = {
+      {u"aa bb cc", 20, {"aa|bb/20x10"}},
+      {u"aa bb", 100, {"aa|bb/27x10"}},
+      {u"one\ntwo", 100, {"one|two/39x10"}},
+      {u"abcdefghij", 25, {"abcdefghij/25x10"}},
+  };
+  for (const LayoutCase& c : cases) {
+    Text& text = make_text(c.text, {c.width, 30});
+    EXPECT_EQ(describe_lines(text), c.lines) << platform::to_utf8(c.text);
+    delete &text;
+  }
+  // A long word is cut by its box (and the drawing's own ellipsis).
+  Text& text = make_text(u"abcdefghij", {25, 30});
+  ASSERT_EQ(text.visible_segments({0, 0}).size(), 1u);
+  EXPECT_EQ(text.visible_segments({0, 0})[0].box, Point(25, 10));
+}
+
+TEST_F(TextLayoutTest, RightAlignedOverflowStartsWithAnEllipsis) {
+  const LayoutCase cases[] = {
+      // Every word fits: no ellipsis.
+      {u"aa bb cc", 50, {"aa|bb|cc/42x10"}},
+      // "aa" does not fit and the ellipsis not in the 3 pixels it leaves:
+      // "bb " is given up too and keeps the tail "b" with its blank.
+      {u"aa bb cc", 30, {"\u2026|b|cc/30x10"}},
+      {u"abcdefgh", 20, {"\u2026|gh/20x10"}},
+      // The blanks of the cut word fill the room: nothing of it stays.
+      {u"ab    cd", 20, {"\u2026|cd/20x10"}},
+      // Not even the ellipsis fits: no line.
+      {u"aa", 4, {}},
+  };
+  for (const LayoutCase& c : cases) {
+    Text& text = make_text(c.text, {c.width, 10}, false, HAlign::right);
+    EXPECT_EQ(describe_lines(text), c.lines) << platform::to_utf8(c.text) << " in " << c.width;
+    delete &text;
+  }
+  Text& cut = make_text(u"aa bb cc", {30, 10}, false, HAlign::right);
+  EXPECT_EQ(segment_positions(cut), (std::vector<Point>{{0, 0}, {5, 0}, {14, 0}}));
+  Text& whole = make_text(u"aa bb cc", {50, 10}, false, HAlign::right);
+  EXPECT_EQ(segment_positions(whole), (std::vector<Point>{{8, 0}, {23, 0}, {38, 0}}));
+}
+
+TEST_F(TextLayoutTest, JustifySpreadsTheSpareWidthOverTheGaps) {
+  // 42 of 49 pixels used: 7 spare over two gaps, 3 then 4.
+  Text& three = make_text(u"aa bb cc", {49, 10}, false, HAlign::justify);
+  EXPECT_EQ(segment_positions(three), (std::vector<Point>{{0, 0}, {15 + 3, 0}, {30 + 7, 0}}));
+  Text& one = make_text(u"aa", {49, 10}, false, HAlign::justify);
+  EXPECT_EQ(segment_positions(one), (std::vector<Point>{{0, 0}}));
+  // Wrapped: each line is spread to the full width.
+  Text& wrapped = make_text(u"aa bb cc dd", {40, 30}, true, HAlign::justify);
+  EXPECT_EQ(segment_positions(wrapped), (std::vector<Point>{{0, 0}, {25, 0}, {0, 10}, {28, 10}}));
+}
+
+TEST_F(TextLayoutTest, AlignmentPlacesTheLinesInTheElement) {
+  struct Case {
+    HAlign halign;
+    VAlign valign;
+    Point at;
+  } cases[] = {
+      // "ab" is 12 x 10 in 40 x 15: 28 and 5 spare.
+      {HAlign::left, VAlign::top, {0, 0}},
+      {HAlign::center, VAlign::vcenter, {14, 3}},
+      {HAlign::right, VAlign::bottom, {28, 5}},
+      {HAlign::justify, VAlign::bottom, {0, 5}},
+  };
+  for (const Case& c : cases) {
+    Text& text = make_text(u"ab", {40, 15}, false, c.halign, c.valign);
+    EXPECT_EQ(segment_positions(text), std::vector<Point>{c.at}) << int(c.halign) << " " << int(c.valign);
+    delete &text;
+  }
+  // Lines that do not all fit are not aligned vertically; the one cut by the
+  // bottom edge is still drawn.
+  Text& tall = make_text(u"a\nb\nc", {40, 15}, true, HAlign::left, VAlign::bottom);
+  EXPECT_EQ(segment_positions(tall), (std::vector<Point>{{0, 0}, {0, 10}}));
+}
+
+}  // namespace
