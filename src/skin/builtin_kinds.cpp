@@ -1,7 +1,5 @@
 #include "skin/builtin_kinds.h"
 
-#include <ranges>
-
 #include "skin/button.h"
 #include "skin/check_box.h"
 #include "skin/clip.h"
@@ -37,7 +35,7 @@ void register_node_kinds(std::span<const NodeKind> kinds) {
 }
 
 void unregister_node_kinds(std::span<const NodeKind> kinds) {
-  for (const NodeKind& kind : std::views::reverse(kinds)) zuridi::unregister_node(kind.name);
+  for (auto kind = kinds.rbegin(); kind != kinds.rend(); ++kind) zuridi::unregister_node(kind->name);
 }
 
 ScopedNodeKinds::ScopedNodeKinds(std::span<const NodeKind> kinds) : kinds_(kinds) { register_node_kinds(kinds_); }
