@@ -80,7 +80,8 @@ void VirtualEventQueue::advance(uint32_t milliseconds) {
 }
 
 void VirtualEventQueue::fire_due_timers() {
-  for (auto& [id, state] : timers_) {
+  for (auto& [timer_id, state] : timers_) {
+    const auto id = timer_id;  // a structured binding cannot be captured by every compiler we build with
     if (int32_t(state.next_due - clock_) > 0) continue;
     bool pending = std::any_of(events_.begin(), events_.end(),
                                [&](const Event& e) { return e.type == EventType::timer && e.timer == id; });
