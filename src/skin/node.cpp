@@ -227,31 +227,25 @@ void Node::show(bool on) {
   if (!on) set_visible(false);
 }
 
-void Node::set_x(int32_t x, int32_t width) {
-  if (x == position_.x && width == size_.x && !layout_pending_) return;
-  position_.x = x;
-  size_.x = width;
-  layout_pending_ = true;
-  dirty_ = true;
-  if (geometry_listener_) geometry_listener_->x_changed(*this, width);
-  layout_x();
-}
-
-void Node::set_y(int32_t y, int32_t height) {
-  if (y == position_.y && height == size_.y && !layout_pending_) return;
-  position_.y = y;
-  size_.y = height;
-  layout_pending_ = false;
-  dirty_ = true;
-  if (geometry_listener_) geometry_listener_->y_changed(*this, height);
-  layout_y();
-}
+void Node::set_x(int32_t x, int32_t width) { set_place(Axis::x, x, width); }
+void Node::set_y(int32_t y, int32_t height) { set_place(Axis::y, y, height); }
 
 void Node::set_place(Axis axis, int32_t at, int32_t extent) {
+  int32_t& position = axis == Axis::x ? position_.x : position_.y;
+  int32_t& length = axis == Axis::x ? size_.x : size_.y;
+  if (at == position && extent == length && !layout_pending_) return;
+  position = at;
+  length = extent;
+  // The vertical pass always follows the horizontal one: a horizontal pass
+  // leaves layout pending so that the vertical pass lays out too.
+  layout_pending_ = axis == Axis::x;
+  dirty_ = true;
   if (axis == Axis::x) {
-    set_x(at, extent);
+    if (geometry_listener_) geometry_listener_->x_changed(*this, extent);
+    layout_x();
   } else {
-    set_y(at, extent);
+    if (geometry_listener_) geometry_listener_->y_changed(*this, extent);
+    layout_y();
   }
 }
 
