@@ -3,6 +3,13 @@
 // direct mode, one form), with the fixture skin's one-button screen. It
 // prints the clicks and the command lines it receives; the command line
 // "quit" ends it.
+//
+// For measurements by hand, the first command line may hold the words
+// "animate" (the screen changes every frame) and "window" (window mode
+// instead of direct mode); a later launch with "stats" makes it print the
+// number of frames drawn so far and their spacing.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,6 +32,15 @@ class TestScreen : public Form, public ButtonListener, public ApplicationListene
     return true;
   }
 
+  void draw(RenderSurface& surface, Point offset) override {
+    Form::draw(surface, offset);
+    drawn_.push_back(std::chrono::steady_clock::now());
+  }
+  void life_cycle(double dt) override {
+    Form::life_cycle(dt);
+    if (animate) mark_dirty_up();
+  }
+
   void on_click(Button& button, const ClickInfo&) override {
     std::printf("click %s\n", platform::to_utf8(button.name()).c_str());
     std::fflush(stdout);
@@ -34,7 +50,24 @@ class TestScreen : public Form, public ButtonListener, public ApplicationListene
     std::fflush(stdout);
     Application::instance().bring_to_front();
     if (text == u"quit") Application::instance().quit();
+    if (text == u"stats") print_stats();
   }
+
+  bool animate = false;
+
+ private:
+  void print_stats() {
+    double mean = 0, longest = 0;
+    for (size_t i = 1; i < drawn_.size(); ++i) {
+      double ms = std::chrono::duration<double, std::milli>(drawn_[i] - drawn_[i - 1]).count();
+      mean += ms / double(drawn_.size() - 1);
+      longest = std::max(longest, ms);
+    }
+    std::printf("frames %zu mean %.2f ms longest %.2f ms\n", drawn_.size(), mean, longest);
+    std::fflush(stdout);
+  }
+
+  std::vector<std::chrono::steady_clock::time_point> drawn_;
 };
 
 }  // namespace
@@ -60,9 +93,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   app.set_listener(&screen);
+  screen.animate = options.command_line.find(u"animate") != std::u16string::npos;
   app.use_window_mode(false);
   app.grab_hardware_keys(false);
-  app.use_direct_mode(app.client_info().orientation);
+  if (options.command_line.find(u"window") == std::u16string::npos) {
+    app.use_direct_mode(app.client_info().orientation);
+  }
   app.push_form(screen, false);
   app.run();
   app.remove_form(screen);
