@@ -56,7 +56,8 @@ class Text : public Node, public CacheHolder {
 
   // Replaces the text unless it is the same; with "grow" the element asks
   // for a new layout, otherwise it is laid out at its width and redrawn.
-  void assign_text(const std::u16string& text);
+  // The edit field extends it to tell its listener.
+  virtual void assign_text(const std::u16string& text);
   const std::u16string& text() const { return text_; }
 
   // The attributes, for elements made by program; each lays the text out again.

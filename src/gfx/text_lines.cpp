@@ -105,7 +105,7 @@ class LineBuilder {
       x_ = clamp32(int64_t(x_) + advance(i));
       line_height_ = h;
       descent_ = std::max(descent_, word.descent);
-    } else if (word.size.x <= room_.available(y_ + h)) {
+    } else if (word.size.x <= room_.available(clamp32(int64_t(y_) + h))) {
       // Beside a decoration the line may still be empty: it then takes the
       // word's height, so that the word moves below the decoration.
       close_line(std::min(now, x_), line_empty() ? h : line_height_, descent_);
