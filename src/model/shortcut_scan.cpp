@@ -75,6 +75,34 @@ void add_shortcut_files(const std::u16string& start_menu, std::vector<ProgramSou
   for (const fs::path& file : files) sources.push_back({from_utf8(file.string()), file_stem(file), std::nullopt});
 }
 
+std::u16string program_of(const ProgramSource& source) {
+  return source.entry ? entry_program(*source.entry) : shortcut_exe_path(source.path);
+}
+
+// A desktop entry names its icon; a shortcut file gets the one named after its program.
+std::string icon_name_of(const ProgramSource& source, const std::u16string& exe_path) {
+  return source.entry ? source.entry->icon : fs::path(to_utf8(exe_path)).stem().string();
+}
+
+// The installer's record first, then the sandboxed application's id.
+std::u16string install_name_of(const ProgramSource& source, const std::u16string& exe_path,
+                               const InstalledPrograms& installed) {
+  if (const auto it = installed.find(exe_path); it != installed.end()) return it->second;
+  if (source.entry && !source.entry->flatpak_id.empty()) return u"flatpak:" + from_utf8(source.entry->flatpak_id);
+  return {};
+}
+
+// Programs nothing else names get the package that installed them.
+void add_package_owners(std::map<std::u16string, ShortcutInfo>& shortcuts) {
+  std::vector<std::u16string> unowned;
+  for (const auto& [name, info] : shortcuts)
+    if (info.uninstall_name.empty() && !info.exe_path.empty()) unowned.push_back(info.exe_path);
+  const InstalledPrograms packaged = packaged_programs(unowned);
+  for (auto& [name, info] : shortcuts)
+    if (const auto it = packaged.find(info.exe_path); info.uninstall_name.empty() && it != packaged.end())
+      info.uninstall_name = it->second;
+}
+
 }  // namespace
 
 void Tasks::read_lnk_paths() {
@@ -97,33 +125,17 @@ void Tasks::read_lnk_paths() {
     if (source.name == u"icon") continue;
     ShortcutInfo info;
     info.lnk_path = source.path;
-    if (const auto cached = exe_map_.find(source.path); cached != exe_map_.end()) {
-      info.exe_path = cached->second;
-    } else {
-      info.exe_path = source.entry ? entry_program(*source.entry) : shortcut_exe_path(source.path);
-      exe_map_[source.path] = info.exe_path;
-    }
-    if (const auto it = installed.find(info.exe_path); it != installed.end()) info.uninstall_name = it->second;
-    else if (source.entry && !source.entry->flatpak_id.empty())
-      info.uninstall_name = u"flatpak:" + from_utf8(source.entry->flatpak_id);
+    const auto cached = exe_map_.find(source.path);
+    info.exe_path = cached != exe_map_.end() ? cached->second : (exe_map_[source.path] = program_of(source));
+    info.uninstall_name = install_name_of(source, info.exe_path, installed);
     info.icon = icons_cache_.find(source.path);
-    if (info.icon.empty()) {
-      const std::string icon_name =
-          source.entry ? source.entry->icon : fs::path(to_utf8(info.exe_path)).stem().string();
-      info.icon = icons_cache_.add(program_icons().extract(icon_name), source.path);
-    }
+    if (info.icon.empty())
+      info.icon = icons_cache_.add(program_icons().extract(icon_name_of(source, info.exe_path)), source.path);
     out << source.path << " friendly_name=" << source.name << "\n";
     shortcuts_[source.name] = std::move(info);
   }
 
-  std::vector<std::u16string> unowned;
-  for (const auto& [name, info] : shortcuts_)
-    if (info.uninstall_name.empty() && !info.exe_path.empty()) unowned.push_back(info.exe_path);
-  const InstalledPrograms packaged = packaged_programs(unowned);
-  for (auto& [name, info] : shortcuts_)
-    if (const auto it = packaged.find(info.exe_path); info.uninstall_name.empty() && it != packaged.end())
-      info.uninstall_name = it->second;
-
+  add_package_owners(shortcuts_);
   out << "read_lnk_paths 4 ts=" << watch.lap() << "\n";
   save();
   out << "read_lnk_paths 5 ts=" << watch.lap() << "\n";

@@ -3,6 +3,7 @@
 #include "model/tasks.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "model/file.h"
 #include "model/log.h"
@@ -39,6 +40,8 @@ Tasks::Tasks(const std::u16string& tasks_ini, int32_t icon_size)
       }()) {}
 
 Tasks::Tasks(CatalogueFiles files) : files_(std::move(files)), icons_cache_(files_.icons_cache, files_.icon_size) {
+  if (files_.icon_size < 1 || files_.icon_size > 1024)
+    throw std::invalid_argument("Tasks: the icon size must lie in 1..1024 pixels");
   Stopwatch watch;
   {
     File in(files_.settings_cache, File::mode_read);

@@ -5,6 +5,8 @@
 
 #include "model/program_icons.h"
 
+extern "C" CPL_EXPORT const CplAppletAbi CPlAppletAbi = {CPL_APPLET_VERSION, sizeof(NewCplInfo), sizeof(CplIcon)};
+
 namespace {
 
 struct Canvas {

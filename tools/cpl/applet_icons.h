@@ -1,5 +1,6 @@
-// Icons of the built-in applets: the icon theme's icon when it has one,
-// else a simple drawn picture, so that an applet always has an icon.
+// What the shipped plug-ins share: their interface record, and the icons of
+// their applets: the icon theme's icon when it has one, else a simple drawn
+// picture, so that an applet always has an icon.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -7,6 +8,9 @@
 
 #include "platform/cpl_applet.h"
 #include "platform/icon_theme.h"
+
+// What a plug-in exports; the interface record is defined once, in applet_icons.cpp.
+#define CPL_EXPORT __attribute__((visibility("default")))
 
 enum class DrawnIcon { clock, antenna, battery, panel };
 

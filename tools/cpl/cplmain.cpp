@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "applet_icons.h"
-#include "platform/process_launcher.h"
 #include "settings_panels.h"
 
 namespace {
@@ -64,19 +63,14 @@ int32_t open_applet(intptr_t number) {
     fprintf(stderr, "cplmain.cpl: this desktop has no settings panel for %s\n", a->subject);
     return 1;
   }
-  if (platform::launch_entry(*panel, {})) return 0;
-  fprintf(stderr, "cplmain.cpl: the settings panel %s could not be started\n", panel->file.c_str());
-  return 1;
+  return start_panel("cplmain.cpl", *panel);
 }
 
 }  // namespace
 
 extern "C" {
 
-__attribute__((visibility("default"))) extern const CplAppletAbi CPlAppletAbi = {CPL_APPLET_VERSION, sizeof(NewCplInfo),
-                                                                                  sizeof(CplIcon)};
-
-__attribute__((visibility("default"))) int32_t CPlApplet(void*, uint32_t message, intptr_t param1, intptr_t param2) {
+CPL_EXPORT int32_t CPlApplet(void*, uint32_t message, intptr_t param1, intptr_t param2) {
   switch (message) {
     case CPL_INIT: return 1;
     case CPL_GETCOUNT: return kCount;

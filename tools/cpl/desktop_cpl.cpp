@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "applet_icons.h"
-#include "platform/process_launcher.h"
 #include "platform/utf.h"
 #include "settings_panels.h"
 
@@ -34,19 +33,14 @@ int32_t open_panel(intptr_t number) {
     fprintf(stderr, "desktop.cpl: there is no settings panel number %ld\n", static_cast<long>(number));
     return 1;
   }
-  if (platform::launch_entry(*entry, {})) return 0;
-  fprintf(stderr, "desktop.cpl: the settings panel %s could not be started\n", entry->file.c_str());
-  return 1;
+  return start_panel("desktop.cpl", *entry);
 }
 
 }  // namespace
 
 extern "C" {
 
-__attribute__((visibility("default"))) extern const CplAppletAbi CPlAppletAbi = {CPL_APPLET_VERSION, sizeof(NewCplInfo),
-                                                                                  sizeof(CplIcon)};
-
-__attribute__((visibility("default"))) int32_t CPlApplet(void*, uint32_t message, intptr_t param1, intptr_t param2) {
+CPL_EXPORT int32_t CPlApplet(void*, uint32_t message, intptr_t param1, intptr_t param2) {
   switch (message) {
     case CPL_INIT:
       panels = std::make_unique<std::vector<platform::DesktopEntry>>(settings_entries());

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
+#include "platform/process_launcher.h"
 #include "platform/utf.h"
 
 namespace {
@@ -34,4 +36,10 @@ std::optional<platform::DesktopEntry> find_panel(const std::vector<std::string>&
     for (const std::string& word : words)
       if (mentions(entry, word)) return std::move(entry);
   return std::nullopt;
+}
+
+int32_t start_panel(const char* plugin, const platform::DesktopEntry& panel) {
+  if (platform::launch_entry(panel, {})) return 0;
+  fprintf(stderr, "%s: the settings panel %s could not be started\n", plugin, panel.file.c_str());
+  return 1;
 }
