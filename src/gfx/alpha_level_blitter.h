@@ -21,8 +21,13 @@ class AlphaLevelBlitter final : public Blitter {
                     int32_t wrap_from, int32_t wrap_to) override {
     target_->tile_shifted(dst, src_row, x0, count, shift, wrap_from, wrap_to);
   }
-  void copy_runs(uint16_t* dst, const uint16_t* src_row, RowRuns runs, int32_t x0, int32_t count) override {
-    target_->copy_runs(dst, src_row, runs, x0, count);
+  void copy_runs(uint16_t* dst, const uint16_t* src_row, const PixelRuns& runs, int32_t row, int32_t x0,
+                 int32_t count) override {
+    target_->copy_runs(dst, src_row, runs, row, x0, count);
+  }
+  void copy_runs_rows(uint16_t* dst, ptrdiff_t pitch, const PixelBuffer& source, const PixelRuns& runs,
+                      std::span<const int32_t> rows, int32_t x0, int32_t count) override {
+    target_->copy_runs_rows(dst, pitch, source, runs, rows, x0, count);
   }
   std::unique_ptr<Blitter> clone() const override;
 

@@ -47,8 +47,7 @@ void blit(PixelBuffer& target, int32_t dx, int32_t dy, int32_t w, int32_t h, con
     const auto row = static_cast<int32_t>(src_y + r);
     uint16_t* dst = target.row(static_cast<int32_t>(y + r)) + x;
     if (with_runs)
-      blitter.copy_runs(dst, source.row(row), runs->row(row), static_cast<int32_t>(src_x),
-                        static_cast<int32_t>(width));
+      blitter.copy_runs(dst, source.row(row), *runs, row, static_cast<int32_t>(src_x), static_cast<int32_t>(width));
     else
       blitter.copy(dst, dst + width, source.row(row) + src_x, row);
   }

@@ -2,10 +2,13 @@
 // target row. Every drawing routine calls one of these operations per row
 // span; dst points at target pixels, src at source pixels.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "gfx/pixel_runs.h"
+
+class PixelBuffer;
 
 class Blitter {
  public:
@@ -24,10 +27,15 @@ class Blitter {
                             int32_t wrap_from, int32_t wrap_to) = 0;
   virtual std::unique_ptr<Blitter> clone() const = 0;
 
-  // copy of the source columns [x0, x0 + count) of a row whose runs are known
-  // (pictures keep them); the same result as copy, but whole runs are skipped
-  // or moved at once.
-  virtual void copy_runs(uint16_t* dst, const uint16_t* src_row, RowRuns /*runs*/, int32_t x0, int32_t count) {
-    copy(dst, dst + count, src_row + x0, 0);
+  // copy of the source columns [x0, x0 + count) of row `row` of a source
+  // whose runs are known (pictures keep them): the same result as copy, but
+  // whole runs are skipped or moved at once.
+  virtual void copy_runs(uint16_t* dst, const uint16_t* src_row, const PixelRuns& /*runs*/, int32_t row, int32_t x0,
+                         int32_t count) {
+    copy(dst, dst + count, src_row + x0, row);
   }
+  // copy_runs on several rows: target row i begins at dst + i × pitch (in
+  // pixels) and takes source row rows[i].
+  virtual void copy_runs_rows(uint16_t* dst, ptrdiff_t pitch, const PixelBuffer& source, const PixelRuns& runs,
+                              std::span<const int32_t> rows, int32_t x0, int32_t count);
 };

@@ -7,6 +7,7 @@ class DarkenFill final : public SpanFill {
  public:
   explicit DarkenFill(int32_t alpha);
   void fill(uint16_t* first, uint16_t* end) override;
+  bool pixelwise() const override { return true; }
   int level() const { return level_; }
 
  private:

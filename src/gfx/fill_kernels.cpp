@@ -1,7 +1,10 @@
 #include "gfx/fill_kernels.h"
 
+#include "gfx/kernel_target.h"
+
 #include <algorithm>
-#include <array>
+#include <cstdint>
+#include <cwchar>
 #include <utility>
 
 namespace {
@@ -41,31 +44,36 @@ inline uint16_t darken(uint16_t p) {
 }
 
 template <int Level>
-void darken_span(uint16_t* first, uint16_t* end) {
+[[gnu::always_inline]] inline void darken_span(uint16_t* first, uint16_t* end) {
   const auto n = end - first;
   for (decltype(end - first) i = 0; i < n; ++i) first[i] = darken<Level>(first[i]);
 }
 
-using DarkenSpan = void (*)(uint16_t*, uint16_t*);
-
+// One loop per level, all inside one function so that every loop is built
+// for each target of the kernel.
 template <int... Levels>
-constexpr auto make_darken_table(std::integer_sequence<int, Levels...>) {
-  return std::array<DarkenSpan, sizeof...(Levels)>{&darken_span<Levels>...};
+[[gnu::always_inline]] inline void darken_level_span(uint16_t* first, uint16_t* end, int level,
+                                                     std::integer_sequence<int, Levels...>) {
+  ((level == Levels ? darken_span<Levels>(first, end) : void()), ...);
 }
-
-constexpr auto kDarkenSpans = make_darken_table(std::make_integer_sequence<int, 17>{});
 
 }  // namespace
 
 void fill_solid_565(uint16_t* first, uint16_t* end, uint16_t pixel) {
-  std::fill(first, end, pixel);
+  // 16-bit stores at unaligned ends, the doubled 32-bit pixel in between: the
+  // C library's wide-character fill is the fastest 32-bit fill there is.
+  if (first >= end) return;
+  if (reinterpret_cast<uintptr_t>(first) & 2) *first++ = pixel;
+  if (first < end && (reinterpret_cast<uintptr_t>(end) & 2)) *--end = pixel;
+  const uint32_t doubled = pixel | (uint32_t{pixel} << 16);
+  static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+  std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(doubled), static_cast<size_t>(end - first) / 2);
 }
 
-void fill_darken_565(uint16_t* first, uint16_t* end, int level) {
+VANTORO_PIXEL_KERNEL void fill_darken_565(uint16_t* first, uint16_t* end, int level) {
   level = std::clamp(level, 0, 16);
   if (level == 16) return;
-  if (level == 0) return fill_solid_565(first, end, 0);
-  kDarkenSpans[level](first, end);
+  darken_level_span(first, end, level, std::make_integer_sequence<int, 16>{});
 }
 
 int darken_level(int32_t alpha) {

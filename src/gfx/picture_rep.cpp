@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 #include "gfx/blitter.h"
 #include "gfx/nine_slice.h"
@@ -12,7 +13,7 @@ namespace {
 
 // Middle bands at least this long are drawn period by period with the
 // picture's runs; shorter ones go through the blitter's tiling.
-constexpr int32_t kRunTilePeriod = 64;
+constexpr int32_t kRunTilePeriod = 16;
 
 // The source band that the middle of an axis repeats: [b, c), or, when the
 // middle is empty, the one pixel beside the seam (the last of the head or the
@@ -29,43 +30,60 @@ std::optional<Band> middle_band(int32_t a, int32_t b, int32_t c, int32_t d) {
   return std::nullopt;
 }
 
-// Draws one destination row: head, tiled middle and tail of the x plan.
-class RowPainter {
- public:
-  RowPainter(Blitter& blitter, const AxisPlan& plan, std::optional<Band> band, uint32_t shift)
-      : blitter_(blitter), plan_(plan), band_(band), shift_(shift) {}
+// Destination rows are drawn in batches of this many: one blitter call per
+// column piece per batch instead of one per piece per row.
+constexpr int32_t kRowBatch = 128;
 
-  void paint(uint16_t* dst, const uint16_t* src, RowRuns runs) const {
-    if (plan_.head_len > 0) piece(dst, src, runs, plan_.head_src, plan_.head_len);
+// Draws the x plan (head, tiled middle, tail) onto a batch of destination
+// rows, column piece by column piece.
+class ColumnPainter {
+ public:
+  ColumnPainter(Blitter& blitter, const PixelBuffer& source, const PixelRuns& runs, const AxisPlan& plan,
+                std::optional<Band> band, uint32_t shift)
+      : blitter_(blitter), source_(source), runs_(runs), plan_(plan), band_(band), shift_(shift) {}
+
+  // rows[i]: the bitmap row drawn on destination row i, which starts at
+  // dst + i × pitch (pixels).
+  void paint(uint16_t* dst, ptrdiff_t pitch, std::span<const int32_t> rows) const {
+    if (plan_.head_len > 0) piece(dst, pitch, rows, plan_.head_src, plan_.head_len);
     dst += plan_.head_len;
-    if (plan_.mid_len > 0 && band_) tile(dst, src, runs);
+    if (plan_.mid_len > 0 && band_) middle(dst, pitch, rows);
     dst += plan_.mid_len;
-    if (plan_.tail_len > 0) piece(dst, src, runs, plan_.tail_src, plan_.tail_len);
+    if (plan_.tail_len > 0) piece(dst, pitch, rows, plan_.tail_src, plan_.tail_len);
   }
 
  private:
-  void piece(uint16_t* dst, const uint16_t* src, RowRuns runs, int32_t x0, int32_t count) const {
-    if (shift_ == 0)
-      blitter_.copy_runs(dst, src, runs, x0, count);
-    else
-      blitter_.copy_shifted(dst, src, x0, count, shift_);
+  void piece(uint16_t* dst, ptrdiff_t pitch, std::span<const int32_t> rows, int32_t x0, int32_t count) const {
+    if (shift_ == 0) return blitter_.copy_runs_rows(dst, pitch, source_, runs_, rows, x0, count);
+    for (int32_t row : rows) {
+      blitter_.copy_shifted(dst, source_.row(row), x0, count, shift_);
+      dst += pitch;
+    }
   }
 
-  void tile(uint16_t* dst, const uint16_t* src, RowRuns runs) const {
+  void middle(uint16_t* dst, ptrdiff_t pitch, std::span<const int32_t> rows) const {
     const int32_t period = band_->to - band_->from;
     int32_t index = band_->from + plan_.phase;
-    if (shift_ != 0 || period < kRunTilePeriod)
-      return blitter_.tile_shifted(dst, src, index, plan_.mid_len, shift_, band_->from, band_->to);
-    for (int32_t left = plan_.mid_len; left > 0;) {
-      const int32_t k = std::min(left, band_->to - index);
-      blitter_.copy_runs(dst, src, runs, index, k);
-      dst += k;
-      left -= k;
-      index = band_->from;
+    if (shift_ == 0 && period >= kRunTilePeriod) {
+      // Period by period, each a plain piece that the runs serve.
+      for (int32_t left = plan_.mid_len; left > 0;) {
+        const int32_t k = std::min(left, band_->to - index);
+        piece(dst, pitch, rows, index, k);
+        dst += k;
+        left -= k;
+        index = band_->from;
+      }
+      return;
+    }
+    for (int32_t row : rows) {
+      blitter_.tile_shifted(dst, source_.row(row), index, plan_.mid_len, shift_, band_->from, band_->to);
+      dst += pitch;
     }
   }
 
   Blitter& blitter_;
+  const PixelBuffer& source_;
+  const PixelRuns& runs_;
   const AxisPlan& plan_;
   std::optional<Band> band_;
   uint32_t shift_;
@@ -95,22 +113,41 @@ void PictureRep::draw(RenderSurface& surface, Point pos, Point size, const Pictu
   const AxisPlan px = plan_axis(pos.x, size.x, a.x, b.x, c.x, d.x, lo.x, static_cast<int32_t>(hi_x));
   const AxisPlan py = plan_axis(pos.y, size.y, a.y, b.y, c.y, d.y, lo.y, static_cast<int32_t>(hi_y));
   if (px.len <= 0 || py.len <= 0) return;
-  const RowPainter painter(blitter, px, middle_band(a.x, b.x, c.x, d.x), shift);
+  const ColumnPainter painter(blitter, *surface_, runs_, px, middle_band(a.x, b.x, c.x, d.x), shift);
 
+  // The bitmap rows of the y plan, destination row by destination row, in
+  // batches; each part of the plan is a range of consecutive source indices.
+  int32_t rows[kRowBatch];
+  int32_t batched = 0;
   int32_t dy = py.dst;
-  auto row = [&](int32_t index) {
-    const int32_t bitmap_row = index >> shift;
-    painter.paint(target->row(dy) + px.dst, surface_->row(bitmap_row), runs_.row(bitmap_row));
+  const ptrdiff_t pitch = target->pitch() / 2;
+  auto flush = [&](int32_t gap) {
+    if (batched > 0) painter.paint(target->row(dy) + px.dst, pitch, std::span<const int32_t>(rows, batched));
+    dy += batched + gap;
+    batched = 0;
   };
-  for (int32_t i = 0; i < py.head_len; ++i, ++dy) row(py.head_src + i);
+  auto add_range = [&](int32_t index, int32_t count) {
+    while (count > 0) {
+      const int32_t k = std::min(count, kRowBatch - batched);
+      for (int32_t i = 0; i < k; ++i) rows[batched + i] = (index + i) >> shift;
+      batched += k;
+      index += k;
+      count -= k;
+      if (batched == kRowBatch) flush(0);
+    }
+  };
+  add_range(py.head_src, py.head_len);
   if (const auto band = middle_band(a.y, b.y, c.y, d.y)) {
     int32_t index = band->from + py.phase;
-    for (int32_t i = 0; i < py.mid_len; ++i, ++dy) {
-      row(index);
-      if (++index == band->to) index = band->from;
+    for (int32_t left = py.mid_len; left > 0;) {
+      const int32_t k = std::min(left, band->to - index);
+      add_range(index, k);
+      left -= k;
+      index = band->from;
     }
   } else {
-    dy += py.mid_len;
+    flush(py.mid_len);
   }
-  for (int32_t i = 0; i < py.tail_len; ++i, ++dy) row(py.tail_src + i);
+  add_range(py.tail_src, py.tail_len);
+  flush(0);
 }

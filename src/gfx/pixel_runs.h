@@ -1,7 +1,11 @@
-// The runs of one picture's rows, found once when the picture is made: spans of
-// transparent key, opaque and translucent pixels. Blitters skip or memcpy
-// whole runs instead of testing every pixel; stretches of short runs are
-// merged into "mixed" runs that the per-pixel kernels handle.
+// The runs of one picture's rows, found once when the picture is made, so that
+// blitters skip or memcpy whole runs instead of testing every pixel. A rule
+// sees pixels in one of three ways (its view); each view has its own runs:
+//   keyed        key: skip, anything else: copy
+//   opaque_only  opaque: copy, anything else: skip
+//   translucent  key: skip, opaque: copy, translucent: blend
+// Runs shorter than kShortRun inside a row are joined into "mixed" runs that
+// the per-pixel kernel handles, where one call costs less than many tiny ones.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -9,38 +13,38 @@
 
 class PixelBuffer;
 
-enum class RunKind : uint8_t {
-  key,          // only 0xF81F
-  opaque,       // only pixels with bit 5 set
-  translucent,  // only pixels with bit 5 clear, other than the key
-  mixed,        // anything
-};
+enum class RunView : uint8_t { keyed = 0, opaque_only = 1, translucent = 2 };
+enum class RunAction : uint8_t { skip, copy, blend, mixed };
 
 // A run begins where the previous one of its row ends (the first at 0).
 struct PixelRun {
   uint32_t end;
-  RunKind kind;
+  RunAction action;
 };
 
 using RowRuns = std::span<const PixelRun>;
 
 class PixelRuns {
  public:
-  // Runs shorter than this become part of a mixed run.
-  static constexpr uint32_t kShortestRun = 8;
+  static constexpr uint32_t kShortRun = 16;
 
   PixelRuns() = default;
   explicit PixelRuns(const PixelBuffer& pixels);
 
-  bool empty() const { return row_first_.empty(); }
-  // The runs of row y (0 <= y < height); they cover the whole row.
-  RowRuns row(int32_t y) const {
-    return RowRuns(runs_.data() + row_first_[y], runs_.data() + row_first_[y + 1]);
+  bool empty() const { return views_[0].row_first.empty(); }
+  // The runs of row y (0 <= y < height) in one view; they cover the whole row.
+  RowRuns row(RunView view, int32_t y) const {
+    const View& v = views_[static_cast<int>(view)];
+    return RowRuns(v.runs.data() + v.row_first[y], v.runs.data() + v.row_first[y + 1]);
   }
 
  private:
-  std::vector<PixelRun> runs_;
-  std::vector<uint32_t> row_first_;  // index of each row's first run, plus the end
+  struct View {
+    std::vector<PixelRun> runs;
+    std::vector<uint32_t> row_first;  // index of each row's first run, plus the end
+  };
+  View views_[3];
 };
 
-RunKind classify_pixel(uint16_t pixel);
+// What a view does with one pixel.
+RunAction action_of(RunView view, uint16_t pixel);

@@ -95,6 +95,11 @@ void RenderSurface::fill(Point pos, Point size, SpanFill& span) {
   width = std::min(right - x, width);
   height = std::min(bottom - y, height);
   if (width < 1 || height < 1) return;
+  if (width * 2 == buffer_->pitch() && span.pixelwise()) {
+    // Whole rows without padding: one span.
+    uint16_t* first = buffer_->row(static_cast<int32_t>(y));
+    return span.fill(first, first + width * height);
+  }
   for (int64_t r = 0; r < height; ++r) {
     uint16_t* first = buffer_->row(static_cast<int32_t>(y + r)) + x;
     span.fill(first, first + width);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "gfx/pixel_buffer.h"
+
 namespace {
 
 // Source pixels are gathered into a stack buffer of this many pixels before
@@ -15,6 +17,10 @@ constexpr size_t kChunk = 256;
 // tiled band is one or two pixels wide.
 constexpr uint32_t kPatternPeriodMax = 256;
 constexpr uint32_t kPatternMin = 128;
+
+// Spans narrower than this are drawn row after row by one multi-row kernel
+// call; wider ones follow the runs.
+constexpr int32_t kRunsFrom = 128;
 
 }  // namespace
 
@@ -104,24 +110,42 @@ void RuleBlitter::tile_shifted(uint16_t* dst, const uint16_t* src_row, int32_t x
   }
 }
 
-void RuleBlitter::copy_runs(uint16_t* dst, const uint16_t* src_row, RowRuns runs, int32_t x0, int32_t count) {
+inline void RuleBlitter::run_row(uint16_t* dst, const uint16_t* src_row, RowRuns runs, uint32_t first,
+                                 uint32_t last) const {
+  const PixelRun* run = runs.data();
+  const PixelRun* const end = run + runs.size();
+  if (first > 0)
+    run = std::upper_bound(run, end, first, [](uint32_t x, const PixelRun& r) { return x < r.end; });
+  for (uint32_t lo = first; run != end && lo < last; ++run) {
+    const uint32_t hi = std::min(run->end, last);
+    const RunAction action = run->action;
+    // Copies and skips are by far the most common runs.
+    if (action == RunAction::copy)
+      std::memmove(dst + (lo - first), src_row + lo, (hi - lo) * sizeof(uint16_t));
+    else if (action == RunAction::mixed)
+      rule_.span(dst + (lo - first), src_row + lo, hi - lo);
+    else if (action == RunAction::blend)
+      rule_.blend(dst + (lo - first), src_row + lo, hi - lo);
+    lo = hi;
+  }
+}
+
+void RuleBlitter::copy_runs(uint16_t* dst, const uint16_t* src_row, const PixelRuns& runs, int32_t row, int32_t x0,
+                            int32_t count) {
   if (count <= 0) return;
   if (!rule_.uses_runs) return rule_.span(dst, src_row + x0, static_cast<size_t>(count));
-  const uint32_t first = static_cast<uint32_t>(x0);
-  const uint32_t last = first + static_cast<uint32_t>(count);
-  auto run = std::upper_bound(runs.begin(), runs.end(), first,
-                              [](uint32_t x, const PixelRun& r) { return x < r.end; });
-  uint32_t start = (run == runs.begin()) ? 0 : std::prev(run)->end;
-  for (; run != runs.end() && start < last; start = run->end, ++run) {
-    const uint32_t lo = std::max(start, first);
-    const uint32_t hi = std::min(run->end, last);
-    SpanKernel kernel = rule_.span;
-    switch (run->kind) {
-      case RunKind::key: kernel = rule_.on_key; break;
-      case RunKind::opaque: kernel = rule_.on_opaque; break;
-      case RunKind::translucent: kernel = rule_.on_translucent; break;
-      case RunKind::mixed: break;
-    }
-    if (kernel) kernel(dst + (lo - first), src_row + lo, hi - lo);
+  run_row(dst, src_row, runs.row(rule_.view, row), static_cast<uint32_t>(x0), static_cast<uint32_t>(x0 + count));
+}
+
+void RuleBlitter::copy_runs_rows(uint16_t* dst, ptrdiff_t pitch, const PixelBuffer& source, const PixelRuns& runs,
+                                 std::span<const int32_t> rows, int32_t x0, int32_t count) {
+  if (count <= 0) return;
+  if (!rule_.uses_runs || count < kRunsFrom)
+    return rule_.rows(dst, pitch, source.pixels() + x0, source.pitch() / 2, rows.data(), rows.size(),
+                      static_cast<size_t>(count));
+  for (int32_t row : rows) {
+    run_row(dst, source.row(row), runs.row(rule_.view, row), static_cast<uint32_t>(x0),
+            static_cast<uint32_t>(x0 + count));
+    dst += pitch;
   }
 }

@@ -4,14 +4,15 @@
 #include "gfx/blit_kernels.h"
 #include "gfx/blitter.h"
 
-// What a blitter does with a span of source pixels, and with runs of one
-// known kind (null: the target stays as it is).
+// What a blitter does with any span of source pixels (span, or rows of
+// spans), and how it reads a picture's runs: through which view, blending translucent runs with
+// `blend`. Without runs (uses_runs false) every span goes to `span`.
 struct BlitRule {
   SpanKernel span;
-  SpanKernel on_key;
-  SpanKernel on_opaque;
-  SpanKernel on_translucent;
-  bool uses_runs;  // false: the kind of a pixel does not matter
+  RowsKernel rows;  // span on several rows
+  SpanKernel blend;
+  RunView view;
+  bool uses_runs;
 };
 
 class RuleBlitter : public Blitter {
@@ -22,13 +23,17 @@ class RuleBlitter : public Blitter {
   void copy_shifted(uint16_t* dst, const uint16_t* src_row, int32_t x0, int32_t count, uint32_t shift) override;
   void tile_shifted(uint16_t* dst, const uint16_t* src_row, int32_t x0, int32_t count, uint32_t shift,
                     int32_t wrap_from, int32_t wrap_to) override;
-  void copy_runs(uint16_t* dst, const uint16_t* src_row, RowRuns runs, int32_t x0, int32_t count) override;
+  void copy_runs(uint16_t* dst, const uint16_t* src_row, const PixelRuns& runs, int32_t row, int32_t x0,
+                 int32_t count) override;
+  void copy_runs_rows(uint16_t* dst, ptrdiff_t pitch, const PixelBuffer& source, const PixelRuns& runs,
+                      std::span<const int32_t> rows, int32_t x0, int32_t count) override;
 
  protected:
   explicit RuleBlitter(const BlitRule& rule) : rule_(rule) {}
 
  private:
   void shifted(uint16_t* dst, const uint16_t* src_row, uint32_t first, size_t count, uint32_t shift);
+  void run_row(uint16_t* dst, const uint16_t* src_row, RowRuns runs, uint32_t first, uint32_t last) const;
   bool plain_copy() const { return rule_.span == &blit_copy_565; }
 
   const BlitRule& rule_;

@@ -158,7 +158,7 @@ TEST_P(BlitterRandom, CopyRunsMatchesCopy) {
   const PixelRuns runs(*buffer);
   compare([&](Blitter& b, uint16_t* dst, uint32_t r) {
     const int32_t x0 = static_cast<int32_t>(r % 1000), count = static_cast<int32_t>((r >> 10) % 1000);
-    b.copy_runs(dst, src.data(), runs.row(0), x0, count);
+    b.copy_runs(dst, src.data(), runs, 0, x0, count);
   }, 300);
 }
 
@@ -172,30 +172,29 @@ TEST(Blitter, TileRefusesStartOutsideTheBand) {
   EXPECT_THROW(blitter.tile_shifted(dst, src, 1, 4, 0, 2, 5), std::invalid_argument);
 }
 
-TEST(PixelRuns, ClassifiesAndMergesShortRuns) {
+TEST(PixelRuns, EachViewJoinsWhatItTreatsAlike) {
   constexpr uint16_t k = 0xF81F, o = 0x0020, t = 0x1000;
+  // key 4 | opaque 20 | translucent 20 | opaque 3 | translucent 2 | key 20 | opaque 1
   std::vector<uint16_t> row;
-  row.insert(row.end(), 10, k);   // key run
-  row.insert(row.end(), 3, o);    // short: mixed
-  row.insert(row.end(), 2, t);    // short: mixed, joined
-  row.insert(row.end(), 9, k);    // key run
-  row.insert(row.end(), 8, o);    // opaque run
-  auto buffer = PixelBuffer::create({static_cast<int32_t>(row.size()), 2});
+  for (auto [count, pixel] : std::vector<std::pair<int, uint16_t>>{{4, k}, {20, o}, {20, t}, {3, o}, {2, t}, {20, k},
+                                                                    {1, o}})
+    row.insert(row.end(), count, pixel);
+  auto buffer = PixelBuffer::create({static_cast<int32_t>(row.size()), 1});
   std::copy(row.begin(), row.end(), buffer->row(0));
-  std::fill(buffer->row(1), buffer->row(1) + row.size(), t);
   const PixelRuns runs(*buffer);
-  const auto r0 = runs.row(0);
-  ASSERT_EQ(r0.size(), 4u);
-  EXPECT_EQ(r0[0].end, 10u);
-  EXPECT_EQ(r0[0].kind, RunKind::key);
-  EXPECT_EQ(r0[1].end, 15u);
-  EXPECT_EQ(r0[1].kind, RunKind::mixed);
-  EXPECT_EQ(r0[2].end, 24u);
-  EXPECT_EQ(r0[2].kind, RunKind::key);
-  EXPECT_EQ(r0[3].end, 32u);
-  EXPECT_EQ(r0[3].kind, RunKind::opaque);
-  ASSERT_EQ(runs.row(1).size(), 1u);
-  EXPECT_EQ(runs.row(1)[0].kind, RunKind::translucent);
+  using A = RunAction;
+  auto view = [&](RunView v) {
+    std::vector<std::pair<uint32_t, RunAction>> got;
+    for (const PixelRun& r : runs.row(v, 0)) got.emplace_back(r.end, r.action);
+    return got;
+  };
+  using Runs = std::vector<std::pair<uint32_t, RunAction>>;
+  // A short skip at the start of a row stays a skip; short runs inside join.
+  EXPECT_EQ(view(RunView::keyed), (Runs{{4, A::skip}, {49, A::copy}, {69, A::skip}, {70, A::mixed}}));
+  EXPECT_EQ(view(RunView::opaque_only),
+            (Runs{{4, A::skip}, {24, A::copy}, {44, A::skip}, {47, A::mixed}, {69, A::skip}, {70, A::mixed}}));
+  EXPECT_EQ(view(RunView::translucent),
+            (Runs{{4, A::skip}, {24, A::copy}, {44, A::blend}, {49, A::mixed}, {69, A::skip}, {70, A::mixed}}));
 }
 
 }  // namespace

@@ -80,7 +80,9 @@ TEST(Bmp565, WrittenFilesReadBackAtEveryWidth) {
       if (height > 0) {
         // Bottom-up: the file's first row is the picture's last.
         EXPECT_EQ(static_cast<uint8_t>(bytes[70]), original->row(height - 1)[0] & 0xFF);
-        if (width % 2) EXPECT_EQ(bytes.substr(70 + 2 * width, 2), std::string(2, '\0'));
+        if (width % 2) {
+          EXPECT_EQ(bytes.substr(70 + 2 * width, 2), std::string(2, '\0'));
+        }
       }
       MemoryStream in(bytes);
       auto read = read_bmp_565(in);

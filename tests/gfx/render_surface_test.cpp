@@ -84,6 +84,7 @@ TEST(RenderSurface, FillIsClipped) {
       {{6, 0}, {2, 2}, {"......", "......", "......", "......"}},
       {{0, 0}, {0, 4}, {"......", "......", "......", "......"}},
       {{0, 0}, {6, -1}, {"......", "......", "......", "......"}},
+      {{-5, 1}, {100, 2}, {"......", "######", "######", "......"}},  // whole rows: one span
   };
   for (const auto& c : cases) {
     RenderSurface s({6, 4});
@@ -97,6 +98,14 @@ TEST(RenderSurface, FillStartingLeftOfTheClipIsShortened) {
   ClipScope clip(s, {3, 0}, {3, 1});
   s.fill({1, 0}, {4, 1}, Color(255, 255, 255));  // covers 1..4, clip 3..5
   EXPECT_EQ(picture_of(s), std::vector<std::string>{"...##..."});
+}
+
+TEST(RenderSurface, WholeRowsWithPaddingAreFilledRowByRow) {
+  RenderSurface s({5, 3});  // pitch 12: one padding pixel per row
+  s.buffer()->row(0)[5] = 0x1234;
+  s.fill({0, 0}, {5, 3}, Color(255, 255, 255));
+  EXPECT_EQ(s.buffer()->row(0)[5], 0x1234);
+  EXPECT_EQ(s.buffer()->row(2)[4], 0xFFFF);
 }
 
 TEST(RenderSurface, DarkenFill) {

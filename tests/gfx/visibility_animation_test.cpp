@@ -147,8 +147,12 @@ TEST(SlideAnimation, PushesTheOldContentOut) {
   for (const auto& c : cases) {
     SlideAnimation slide(c.side);
     RenderSurface target = drawn_at(slide, c.progress);
-    if (c.old_at.x > -100) EXPECT_EQ(at(target, c.old_at.x, c.old_at.y), kOld) << int(c.side) << " " << c.progress;
-    if (c.new_at.x > -100) EXPECT_EQ(at(target, c.new_at.x, c.new_at.y), kNew) << int(c.side) << " " << c.progress;
+    if (c.old_at.x > -100) {
+      EXPECT_EQ(at(target, c.old_at.x, c.old_at.y), kOld) << int(c.side) << " " << c.progress;
+    }
+    if (c.new_at.x > -100) {
+      EXPECT_EQ(at(target, c.new_at.x, c.new_at.y), kNew) << int(c.side) << " " << c.progress;
+    }
     // Nothing is drawn outside the animation's rectangle.
     for (int32_t i = -1; i <= kSide; ++i) {
       EXPECT_EQ(at(target, -1, i), kBack);
