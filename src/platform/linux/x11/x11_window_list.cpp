@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/linux/processes/process_files.h"
 #include "platform/utf.h"
@@ -68,17 +69,30 @@ class X11WindowList final : public WindowList {
     if (!lost_) XCloseDisplay(display_);
   }
 
+  // Each window costs one round trip to the server: its _NET_WM_PID, which
+  // says whether the title and program found before still hold.
   std::vector<RunningWindow> windows() override {
     std::lock_guard lock(mutex_);
     std::vector<RunningWindow> found;
     if (lost_) return found;
     ErrorTrap trap(display_);
+    std::unordered_map<Window, Known> seen;
     for (Window window : top_level_windows()) {
-      RunningWindow running{window, title_of(window), {}};
-      if (running.title.empty()) continue;
-      if (std::optional<pid_t> pid = pid_of(window)) running.program = from_utf8(process_program(*pid));
-      found.push_back(std::move(running));
+      const std::vector<unsigned long> pid = cardinals(window, atom(kNetWmPid), XA_CARDINAL);
+      const unsigned long raw_pid = pid.empty() ? 0 : pid[0];
+      const auto it = known_.find(window);
+      Known facts;
+      if (it != known_.end() && it->second.raw_pid == raw_pid) facts = std::move(it->second);
+      else facts.raw_pid = raw_pid;
+      if (facts.title.empty()) {
+        facts.title = title_of(window);
+        const std::optional<pid_t> local = pid_of(window);
+        facts.program = local ? from_utf8(process_program(*local)) : std::u16string();
+      }
+      if (!facts.title.empty()) found.push_back({window, facts.title, facts.program});
+      seen.emplace(window, std::move(facts));
     }
+    known_ = std::move(seen);
     return found;
   }
 
@@ -264,7 +278,15 @@ class X11WindowList final : public WindowList {
     XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
   }
 
+  // What an earlier listing found about a window.
+  struct Known {
+    unsigned long raw_pid = 0;
+    std::u16string title;
+    std::u16string program;
+  };
+
   std::mutex mutex_;
+  std::unordered_map<Window, Known> known_;
   Display* display_;
   Window root_;
   Atom atoms_[kAtomCount] = {};

@@ -171,6 +171,18 @@ TEST_F(X11WindowListTest, FindsAClientAndClosesItThroughItsDeleteProtocol) {
   EXPECT_EQ(windows[0].window, client.window);
   EXPECT_EQ(windows[0].title, u"Client title");
   EXPECT_EQ(windows[0].program, from_utf8(recording_program()));
+  // Another process behind the same window (its id reused) is noticed.
+  const long server = server_;
+  XChangeProperty(manager_, client.window, atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&server), 1);
+  XSync(manager_, False);
+  EXPECT_EQ(list_->windows().at(0).program,
+            from_utf8(std::filesystem::read_symlink("/proc/" + std::to_string(server_) + "/exe").string()));
+  const long own = client.pid;
+  XChangeProperty(manager_, client.window, atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&own), 1);
+  XSync(manager_, False);
+
   EXPECT_TRUE(list_->alive(client.window));
   EXPECT_TRUE(list_->close(client.window));  // no window manager: WM_DELETE_WINDOW
   EXPECT_TRUE(eventually([&] { return !list_->alive(client.window); }));
