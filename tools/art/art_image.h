@@ -1,0 +1,25 @@
+// Reading the source pictures of skin art: SVG drawn at its own size, or PNG.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "pixel_coding.h"
+#include "platform/icon_theme.h"
+
+struct ArtImage {
+  platform::RgbaImage image;
+  // Coding settings the file asks for itself (SVG only, attributes of its
+  // root element: data-translucent="25|50|75|0" and data-matte="#RRGGBB").
+  std::optional<int32_t> background_share;
+  std::optional<uint32_t> matte;
+};
+
+// Pictures larger than this a side are refused.
+constexpr int32_t kMaxArtSide = 4096;
+
+// The picture of an .svg or .png file; no value, and `problem` says why,
+// when it cannot be read.
+std::optional<ArtImage> load_art_image(const std::string& path, std::string& problem);
+
+// Settings from the root element of SVG text (exposed for testing).
+bool read_svg_settings(const std::string& svg, ArtImage& out, std::string& problem);
