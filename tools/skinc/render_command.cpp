@@ -7,10 +7,13 @@
 
 #include "gfx/pixel_buffer.h"
 #include "gfx/render_surface.h"
+#include "gfx/text_kinds.h"
+#include "gfx/vlist_kinds.h"
 #include "platform/display_info.h"
 #include "platform/png_writer.h"
 #include "platform/utf.h"
 #include "skin/builtin_kinds.h"
+#include "skin/button.h"
 #include "skin/form.h"
 #include "skin/properties.h"
 
@@ -26,6 +29,12 @@ const char render_usage[] =
 namespace {
 
 constexpr int32_t max_side = 16384;
+
+// The launcher's own knob kind lives with the launcher; at rest it looks like
+// the button it is made from, which is all a still picture shows.
+const NodeKind launcher_kinds[] = {
+    {u"unlock_button", make_node<Button>},
+};
 
 struct RenderArgs {
   std::string_view skin;
@@ -96,6 +105,9 @@ int run_render(const std::vector<std::string_view>& args) {
   if (std::string problem = parse(args, render); !problem.empty()) return usage_error(problem);
 
   ScopedNodeKinds kinds;
+  ScopedNodeKinds text_kinds(text_node_kinds());
+  ScopedNodeKinds list_kinds(vlist_node_kinds());
+  ScopedNodeKinds knob_kinds(launcher_kinds);
   Properties skin;
   if (render.language && !skin.reload_language(platform::from_utf8(*render.language))) {
     return failure("cannot read the language file " + std::string(*render.language));
