@@ -1,0 +1,23 @@
+#include "launcher/about_screen.h"
+
+#include "app/application.h"
+#include "gfx/vlist.h"
+#include "skin/zuridi.h"
+
+AboutScreen::AboutScreen(Properties& skin) : ReloadListener(skin) { reload_skin(skin); }
+
+AboutScreen::~AboutScreen() {
+  if (Application::exists()) Application::instance().remove_form(*this);
+}
+
+void AboutScreen::reload_skin(Properties& skin) {
+  if (!load_from_skin(skin, u"About")) throw zuridi::NodeNotFoundInSkin(u"About");
+  Node& panel = child(u"about_panel");
+  // The list shows the skin's own texts (its bands), no rows of data.
+  panel.child_as<VList>(u"list");
+  bind_button(*this, u"back", *this);
+}
+
+void AboutScreen::show_screen() { Application::instance().push_form(*this, false); }
+
+void AboutScreen::on_click(Button&, const ClickInfo&) { Application::instance().remove_form(*this); }

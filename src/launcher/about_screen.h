@@ -1,0 +1,20 @@
+// The about screen: the skin's node "About" (a panel "about_panel" with a
+// list "list" and the button "back", which closes the screen again).
+#pragma once
+#include "skin/button.h"
+#include "skin/form.h"
+#include "skin/properties.h"
+
+class AboutScreen final : public Form, public ReloadListener, public ButtonListener, public GeometryListener {
+ public:
+  // Throws zuridi::NodeNotFoundInSkin("About") or zuridi::NodeNotFound.
+  explicit AboutScreen(Properties& skin);
+  ~AboutScreen() override;
+
+  void reload_skin(Properties& skin) override;
+  // Pushes the screen (not as an overlay, so its own transition runs).
+  void show_screen();
+
+ private:
+  void on_click(Button& button, const ClickInfo& info) override;
+};

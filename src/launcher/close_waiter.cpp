@@ -1,0 +1,50 @@
+#include "launcher/close_waiter.h"
+
+#include <chrono>
+#include <thread>
+
+#include "app/application.h"
+#include "launcher/element_text.h"
+#include "launcher/main_screen.h"
+#include "model/running_tasks.h"
+#include "skin/zuridi.h"
+
+CloseWaiter::CloseWaiter(Properties& skin, MainScreen& screen) : ReloadListener(skin), screen_(screen) {
+  reload_skin(skin);
+}
+
+CloseWaiter::~CloseWaiter() {
+  if (Application::exists()) Application::instance().remove_form(*this);
+}
+
+void CloseWaiter::reload_skin(Properties& skin) {
+  if (!load_from_skin(skin, u"CloseWaiter")) throw zuridi::NodeNotFoundInSkin(u"CloseWaiter");
+  child(u"caption");
+  cancel_ = &bind_button(*this, u"btnCancel", *this);
+  terminate_ = &bind_button(*this, u"btnTerminate", *this);
+  dots_.bind(*this);
+}
+
+void CloseWaiter::start() {
+  show_text(child(u"caption"), screen_.selected_item().name);
+  Application::instance().push_form(*this, true);
+}
+
+void CloseWaiter::life_cycle(double dt) {
+  Form::life_cycle(dt);
+  if (!task_alive(screen_.selected_item())) {
+    Application::instance().remove_form(*this);
+    screen_.refill_list();
+    return;
+  }
+  dots_.step();
+  std::this_thread::sleep_for(std::chrono::milliseconds(frame_sleep_ms));
+}
+
+void CloseWaiter::on_click(Button& button, const ClickInfo&) {
+  if (&button == terminate_) {
+    terminate_task(screen_.selected_item());
+  } else if (&button == cancel_) {
+    Application::instance().remove_form(*this);
+  }
+}

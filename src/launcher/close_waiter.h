@@ -1,0 +1,35 @@
+// The close waiter: an overlay shown after the item menu asked a program to
+// close. It waits, at about ten frames a second, until the program's window
+// is gone, then refills the list; "btnTerminate" ends the program at once,
+// "btnCancel" leaves it running and closes the waiter.
+#pragma once
+#include "launcher/activity_dots.h"
+#include "skin/button.h"
+#include "skin/form.h"
+#include "skin/properties.h"
+
+class MainScreen;
+
+class CloseWaiter final : public Form, public ReloadListener, public ButtonListener, public GeometryListener {
+ public:
+  // Milliseconds each waiter frame leaves to the closing program.
+  static constexpr int frame_sleep_ms = 100;
+
+  // Throws zuridi::NodeNotFoundInSkin("CloseWaiter") or zuridi::NodeNotFound.
+  CloseWaiter(Properties& skin, MainScreen& screen);
+  ~CloseWaiter() override;
+
+  void reload_skin(Properties& skin) override;
+  // Captioned with the selected item's name, pushed as an overlay.
+  void start();
+  void life_cycle(double dt) override;
+  const ActivityDots& dots() const { return dots_; }
+
+ private:
+  void on_click(Button& button, const ClickInfo& info) override;
+
+  MainScreen& screen_;
+  ActivityDots dots_;
+  Button* cancel_ = nullptr;
+  Button* terminate_ = nullptr;
+};

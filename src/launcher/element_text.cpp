@@ -1,0 +1,14 @@
+#include "launcher/element_text.h"
+
+#include "platform/utf.h"
+#include "skin/button.h"
+
+void show_text(Node& element, const std::u16string& text) {
+  if (auto* button = dynamic_cast<Button*>(&element)) {
+    button->set_caption(text);
+  } else {
+    element.set_text(element.name(), text);
+  }
+}
+
+std::u16string decimal_text(int32_t number) { return platform::from_utf8(std::to_string(number)); }

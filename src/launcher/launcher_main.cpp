@@ -1,0 +1,112 @@
+#include "launcher/launcher_main.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "app/application.h"
+#include "app/program_options.h"
+#include "app/script_player.h"
+#include "device/power_messager.h"
+#include "gfx/text_kinds.h"
+#include "gfx/vlist_kinds.h"
+#include "launcher/launcher_texts.h"
+#include "launcher/splash_form.h"
+#include "launcher/unlock_button.h"
+#include "model/log.h"
+#include "model/stopwatch.h"
+#include "platform/utf.h"
+#include "skin/properties.h"
+#include "skin/zuridi.h"
+
+namespace {
+
+void log_step(const char* text) { log() << tick_count() << text; }
+
+// Frames before the splash hands over to the main screen: the eight of the
+// dimming behind it and the one that builds the main screen.
+constexpr int32_t kSplashFrames = 10;
+
+// The program's display. A screenshot without a script is taken once the
+// main screen has settled: the splash alone may look still while the
+// picture behind it dims, so the wait for stillness starts after it.
+std::unique_ptr<platform::Display> open_launcher_display(const ProgramOptions& options, std::string& error) {
+  if (!options.script.empty() || options.screenshot.empty()) return open_program_display(options, error);
+  std::unique_ptr<platform::Display> display = platform::open_display(options.display);
+  if (!display) {
+    error = "no display could be opened";
+    return nullptr;
+  }
+  std::vector<ScriptStep> steps(2);
+  steps[0].kind = ScriptStep::Kind::wait;
+  steps[0].numbers = {kSplashFrames};
+  steps[1].kind = ScriptStep::Kind::settle;
+  steps[1].numbers = {500};
+  return std::make_unique<ScriptPlayer>(std::move(display), std::move(steps), options.screenshot);
+}
+
+// What the user sees when a skin lacks a part the screens need.
+std::u16string incomplete_skin_text(const zuridi::Error& error) {
+  log() << "Skin error: " << error.what() << "\n";
+  return u"The skin is incomplete, please reinstall:\n" + platform::from_utf8(error.what());
+}
+
+// From the splash skin to the end of the loop; the objects go in the
+// reverse order of their making: the power listener, the splash form (with
+// the main screen and its skin), the launcher's element kinds.
+void run_screens(Application& application, Properties& splash_skin, const std::u16string& command_line) {
+  log_step(" WinMain 3\n");
+  ScopedNodeKinds launcher_kinds(launcher_node_kinds());
+  log_step(" WinMain 4\n");
+  application.use_window_mode(false);
+  application.grab_hardware_keys(false);
+  application.use_direct_mode(application.client_info().orientation);
+  log_step(" WinMain 5\n");
+  std::optional<SplashForm> splash;
+  try {
+    splash.emplace(splash_skin, command_line);
+  } catch (const zuridi::Error& error) {
+    application.message_box(incomplete_skin_text(error));
+    return;
+  }
+  log_step(" WinMain 6\n");
+  PowerMessager power;
+  power.start();
+  log_step(" WinMain 7\n");
+  try {
+    application.run();
+  } catch (const zuridi::Error& error) {
+    application.message_box(incomplete_skin_text(error));
+  }
+}
+
+}  // namespace
+
+int run_launcher(const std::vector<std::string>& arguments) {
+  const unsigned t0 = tick_count();
+  ProgramOptions options;
+  std::string error;
+  if (!parse_program_options(arguments, options, error)) {
+    std::fprintf(stderr, "%s\n%s", error.c_str(), program_usage().c_str());
+    return 2;
+  }
+  // The shell is ready once the program runs: nothing to wait for here.
+  log() << t0 << " " << tick_count() << " WinMain 0\n";
+  if (Application::show_running_instance(options.command_line, kAppName)) return 0;
+  log_step(" WinMain 1\n");
+  std::unique_ptr<platform::Display> display = open_launcher_display(options, error);
+  if (!display) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  Application application(kAppName, std::move(display));
+  ScopedNodeKinds text_kinds(text_node_kinds());
+  ScopedNodeKinds vlist_kinds(vlist_node_kinds());
+  Properties splash_skin;
+  if (!splash_skin.load_skin(kSplashSkin, application.client_info())) {
+    application.message_box(kNoLanguagesText);
+    return 0;
+  }
+  run_screens(application, splash_skin, options.command_line);
+  return 0;
+}

@@ -1,0 +1,13 @@
+// The launcher's fixed names and texts.
+#pragma once
+
+// The program's name: window title, message-box caption, language key.
+inline constexpr char16_t kAppName[] = u"Vantoro";
+// The command line of a start at log-in: the launcher comes up locked.
+inline constexpr char16_t kAutorun[] = u"autorun";
+inline constexpr char16_t kSplashSkin[] = u"%app_path%/skins/bin/splash.skin";
+inline constexpr char16_t kMainSkin[] = u"%app_path%/skins/bin/default.skin";
+// Shown when the splash skin or every language file is missing; in two
+// languages, since no language could be loaded.
+inline constexpr char16_t kNoLanguagesText[] =
+    u"No languages, please reinstall\nНе найдены языковые файлы, нужна переустановка\n";

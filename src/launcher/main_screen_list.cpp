@@ -1,0 +1,74 @@
+// The application list of the main screen: its rows, their data, and the
+// icons' press, hold and click.
+#include "app/application.h"
+#include "launcher/main_screen.h"
+#include "model/launch.h"
+#include "skin/zuridi.h"
+
+namespace {
+
+// The launcher's own entry: tapping it does nothing.
+constexpr char16_t kLauncherName[] = u"Vantoro";
+
+}  // namespace
+
+std::unique_ptr<VListRow> MainScreen::create_item(VList&, int32_t index) {
+  if (index < 0 || index >= sections_.row_count()) return nullptr;
+  const RowKind kind = place_of_row(sections_, index).kind;
+  std::unique_ptr<ListRow> row;
+  if (kind == RowKind::icons) {
+    row = std::make_unique<IconRow>(*this);
+  } else {
+    row = std::make_unique<ListRow>(*this, kind);
+  }
+  const char16_t* node = row_node_name(kind);
+  if (!row->load_from_skin(skin_, node)) throw zuridi::NodeNotFoundInSkin(node);
+  switch (kind) {
+    case RowKind::icons: static_cast<IconRow&>(*row).bind_slots(); break;
+    case RowKind::buttons: row->quick_buttons().bind(*row, this); break;
+    case RowKind::about: bind_button(*row, u"btnMenu", *this); break;
+    default: break;
+  }
+  return row;
+}
+
+void MainScreen::item_clicked(VList&, int32_t) {}
+
+void MainScreen::bind_row(ListRow& row, bool) {
+  switch (row.kind()) {
+    case RowKind::buttons: row.quick_buttons().update(); break;
+    case RowKind::icons: bind_icon_row(static_cast<IconRow&>(row)); break;
+    default: break;
+  }
+}
+
+void MainScreen::bind_icon_row(IconRow& row) {
+  for (int32_t slot = 0; slot < IconRow::slot_count; ++slot) row.show_item(slot, item_in_row(row.index(), slot));
+}
+
+const TaskItem* MainScreen::item_in_row(int32_t row, int32_t slot) const {
+  const RowPlace place = place_of_row(sections_, row);
+  if (place.kind != RowKind::icons || slot < 0 || slot >= per_row_) return nullptr;
+  const size_t index = static_cast<size_t>(place.row_in_section) * static_cast<size_t>(per_row_) + static_cast<size_t>(slot);
+  return item_at(place.section, index);
+}
+
+void MainScreen::icon_press_changed(IconRow& row, int32_t slot, Button& icon) {
+  if (!icon.pressed()) {
+    if (held_icon_.get() == &icon) release_hold();
+    return;
+  }
+  const TaskItem* item = item_in_row(row.index(), slot);
+  if (!item) return;
+  selected_ = *item;
+  held_icon_ = ElementRef<Button>(&icon);
+  held_gauge_ = ElementRef<Progress>(row.gauge(slot));
+  hold_time_ = 0;
+}
+
+void MainScreen::icon_clicked(IconRow& row, int32_t slot) {
+  const TaskItem* item = item_in_row(row.index(), slot);
+  if (!item || item->name == kLauncherName) return;
+  Application::instance().idle_until_input();
+  execute_file(item->path, item->arguments);
+}

@@ -1,0 +1,49 @@
+// The lock of the main screen: the lock panel in place of the list, every
+// hardware key taken while locked, and the watch that locks the unlocked
+// screen once the device has gone unattended (its display went dark).
+#include "app/application.h"
+#include "device/power_messager.h"
+#include "launcher/main_screen.h"
+#include "model/log.h"
+
+void MainScreen::lock(bool locked) {
+  if (locked == locked_) return;
+  log() << "lock(" << (locked ? "true" : "false") << ")\n";
+  locked_ = locked;
+  top_buttons_->set_enabled(!locked);
+  unlocked_panel_->set_visible(!locked);
+  locked_panel_->set_visible(locked);
+  if (locked) {
+    locking_->set_visible(true);
+    list_->reset(sections_.row_count());
+    update_clock(true);
+  } else {
+    locking_->show(false);
+  }
+  Application& application = Application::instance();
+  application.grab_hardware_keys(locked);
+  unattended_seen = 0;
+  // This platform has no power policy to tell: asking for unattended mode
+  // (rather than suspend) while unlocked is what lets the screen notice the
+  // display going dark. The request is logged as the phone would send it.
+  if (locked) {
+    lock_timer_.cancel();
+    log() << "PowerPolicyNotify(PPN_UNATTENDEDMODE, FALSE)\n";
+  } else {
+    lock_timer_.start(lock_watch_seconds);
+    log() << "PowerPolicyNotify(PPN_UNATTENDEDMODE, TRUE)\n";
+  }
+}
+
+void MainScreen::unlock_reached(UnlockButton& button) {
+  if (&button == lock_button_) lock(false);
+}
+
+void MainScreen::watch_lock() {
+  if (unattended_seen) {
+    Application::instance().bring_to_front();
+    lock(true);
+    return;
+  }
+  lock_timer_.start(lock_watch_seconds);
+}

@@ -1,0 +1,36 @@
+// SplashForm: the first screen, built from the splash skin's node "Splash".
+// Once the picture behind it has dimmed to half brightness it does the
+// second half of start-up in its frame update: the language, the main skin
+// and the main screen, which then replaces it.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "skin/form.h"
+#include "skin/properties.h"
+
+class MainScreen;
+
+class SplashForm final : public Form, public ReloadListener {
+ public:
+  // Builds itself (throws zuridi::NodeNotFoundInSkin("Splash")) and pushes
+  // itself as an overlay.
+  SplashForm(Properties& splash_skin, std::u16string command_line);
+  // Deletes the main screen, then the main skin.
+  ~SplashForm() override;
+
+  void reload_skin(Properties& skin) override;
+  void life_cycle(double dt) override;
+
+  MainScreen* main_screen() const { return main_screen_.get(); }
+  Properties& main_skin() const { return *main_skin_; }
+
+ private:
+  void second_stage();
+  // Takes the splash off, tells the user and ends the loop.
+  void give_up(const std::u16string& text);
+
+  std::u16string command_line_;
+  std::unique_ptr<Properties> main_skin_;
+  std::unique_ptr<MainScreen> main_screen_;
+};

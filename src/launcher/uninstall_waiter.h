@@ -1,0 +1,35 @@
+// The uninstall waiter: an overlay shown while a program is uninstalled on
+// a worker thread. When the worker ends it rescans the programs and
+// refills the list.
+#pragma once
+#include <string>
+
+#include "launcher/activity_dots.h"
+#include "model/running_tasks.h"
+#include "skin/form.h"
+#include "skin/properties.h"
+
+class MainScreen;
+
+class UninstallWaiter final : public Form, public ReloadListener {
+ public:
+  static constexpr int frame_sleep_ms = 100;
+
+  // Throws zuridi::NodeNotFoundInSkin("UninstallWaiter") or zuridi::NodeNotFound.
+  UninstallWaiter(Properties& skin, MainScreen& screen);
+  // Waits for a running uninstall to end.
+  ~UninstallWaiter() override;
+
+  void reload_skin(Properties& skin) override;
+  // Uninstalls the selected item on the worker and pushes the waiter.
+  void start();
+  void life_cycle(double dt) override;
+  const std::u16string& uninstall_name() const { return name_; }
+  const ActivityDots& dots() const { return dots_; }
+
+ private:
+  MainScreen& screen_;
+  ActivityDots dots_;
+  UninstallWorker worker_;
+  std::u16string name_;
+};

@@ -1,0 +1,49 @@
+// Kind "unlock_button": the knob of the lock screen. It follows the pointer
+// along its track (its parent element) and tells its unlock listener when
+// it reaches the track's end; let go before that, it slides back to the
+// start.
+#pragma once
+#include <span>
+
+#include "gfx/drag_tracker.h"
+#include "skin/builtin_kinds.h"
+#include "skin/button.h"
+
+class UnlockButton;
+
+class UnlockListener {
+ public:
+  virtual ~UnlockListener() = default;
+  virtual void unlock_reached(UnlockButton& button) = 0;
+};
+
+class UnlockButton : public Button {
+ public:
+  // Pixels per second at which a knob that was let go slides back.
+  static constexpr double return_speed = 500;
+
+  explicit UnlockButton(Node* parent) : Button(parent) {}
+
+  void life_cycle(double dt) override;
+  void on_pointer_move(const PointerEvent& event) override;
+  bool on_pointer_button(const PointerEvent& event) override;
+
+  void set_unlock_listener(UnlockListener* listener) { unlock_listener_ = listener; }
+  // Pixels from the start of the track.
+  double offset() const { return offset_; }
+  // The offset at the end of the track: parent width - knob width, at least 0.
+  int32_t track_end() const;
+  bool held() const { return held_; }
+
+ private:
+  void place_knob();
+
+  DragTracker drag_;
+  double offset_ = 0;
+  int32_t placed_ = 0;  // the left border the knob was last given
+  bool held_ = false;   // pressed by the pointer
+  UnlockListener* unlock_listener_ = nullptr;
+};
+
+// The launcher's own element kinds ("unlock_button").
+std::span<const NodeKind> launcher_node_kinds();
