@@ -56,9 +56,7 @@ void VList::set_source(VListSource* source) {
 
 void VList::reset(int32_t count) {
   release_pressed();
-  std::deque<RowPtr> rows = std::move(rows_);
   rows_.clear();
-  rows.clear();
   count_ = std::max(count, 0);
   first_ = -1;
   next_ = 0;
@@ -218,21 +216,31 @@ void VList::materialise() {
   if (refill_) refill_rows(height);
 }
 
+std::optional<int32_t> VList::add_row(int32_t index, bool at_front) {
+  RowPtr row = create_row(index);
+  if (!row) return std::nullopt;
+  bind_row(*row, index, true);
+  const int32_t height = row->size().y;
+  row->animated_height_ = height;
+  row->animating_ = false;
+  if (at_front) {
+    rows_.push_front(std::move(row));
+  } else {
+    rows_.push_back(std::move(row));
+  }
+  rows_height_ += height;
+  rows_height2_ += height;
+  return height;
+}
+
 void VList::materialise_up() {
   while (first_ >= 0 && offset_ > 0) {
-    RowPtr row = create_row(first_);
-    if (!row) {
+    const std::optional<int32_t> height = add_row(first_, true);
+    if (!height) {
       removed(first_);
       continue;
     }
-    bind_row(*row, first_, true);
-    const int32_t height = row->size().y;
-    row->animated_height_ = height;
-    row->animating_ = false;
-    rows_.push_front(std::move(row));
-    offset_ -= height;
-    rows_height_ += height;
-    rows_height2_ += height;
+    offset_ -= *height;
     --first_;
   }
 }
@@ -252,19 +260,11 @@ void VList::drop_above() {
 
 void VList::materialise_down(int32_t viewport) {
   while (next_ < count_ && offset_ + rows_height_ < viewport) {
-    RowPtr row = create_row(next_);
-    if (!row) {
+    if (add_row(next_, false)) {
+      ++next_;
+    } else {
       --count_;
-      continue;
     }
-    bind_row(*row, next_, true);
-    const int32_t height = row->size().y;
-    row->animated_height_ = height;
-    row->animating_ = false;
-    rows_.push_back(std::move(row));
-    rows_height_ += height;
-    rows_height2_ += height;
-    ++next_;
   }
 }
 
@@ -286,21 +286,14 @@ void VList::refill_rows(int32_t viewport) {
   // Rows above are put in at the top while the rows below still fit; the one
   // that would push them past the limit moves the list up by the excess.
   while (first_ >= 0 && rows_height_ + offset_ < limit) {
-    RowPtr row = create_row(first_);
-    if (!row) {
+    const double room = limit - rows_height_ - offset_;
+    const std::optional<int32_t> height = add_row(first_, true);
+    if (!height) {
       removed(first_);
       continue;
     }
-    bind_row(*row, first_, true);
-    const int32_t height = row->size().y;
-    row->animated_height_ = height;
-    row->animating_ = false;
-    const double room = limit - rows_height_ - offset_;
-    rows_.push_front(std::move(row));
-    rows_height_ += height;
-    rows_height2_ += height;
     --first_;
-    if (height > room) offset_ -= height - room;
+    if (*height > room) offset_ -= *height - room;
   }
   refill_ = false;
 }

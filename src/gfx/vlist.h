@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 
 #include "gfx/drag_tracker.h"
 #include "gfx/vlist_row.h"
@@ -112,6 +113,9 @@ class VList : public Node {
   int64_t row_top(const VListRow& row) const;
 
   RowPtr create_row(int32_t index);
+  // Makes the row for index, bound at its full height, and puts it at the
+  // front or the back; its height, or none when the source has no such index.
+  std::optional<int32_t> add_row(int32_t index, bool at_front);
   void bind_row(VListRow& row, int32_t index, bool created);
   // Lays the row out at the list's width and its preferred height.
   void fit_row(VListRow& row);
