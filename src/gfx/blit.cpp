@@ -4,7 +4,6 @@
 
 #include "gfx/blitter.h"
 #include "gfx/pixel_buffer.h"
-#include "gfx/pixel_runs.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ constexpr int64_t kFixedLimit = int64_t{1} << 21;
 }  // namespace
 
 void blit(PixelBuffer& target, int32_t dx, int32_t dy, int32_t w, int32_t h, const PixelBuffer& source, int32_t sx,
-          int32_t sy, Point clip_min, Point clip_max, Blitter& blitter, const PixelRuns* runs) {
+          int32_t sy, Point clip_min, Point clip_max, Blitter& blitter) {
   if (w < 1 || h < 1 || sx < 0 || sy < 0 || int64_t{sx} + w > source.width() || int64_t{sy} + h > source.height())
     return;
   const Limits lim = limits_of(target, clip_min, clip_max);
@@ -42,14 +41,10 @@ void blit(PixelBuffer& target, int32_t dx, int32_t dy, int32_t w, int32_t h, con
   width = std::min(lim.right - x, width);
   height = std::min(lim.bottom - y, height);
   if (width < 1 || height < 1) return;
-  const bool with_runs = runs && !runs->empty();
   for (int64_t r = 0; r < height; ++r) {
     const auto row = static_cast<int32_t>(src_y + r);
     uint16_t* dst = target.row(static_cast<int32_t>(y + r)) + x;
-    if (with_runs)
-      blitter.copy_runs(dst, source.row(row), *runs, row, static_cast<int32_t>(src_x), static_cast<int32_t>(width));
-    else
-      blitter.copy(dst, dst + width, source.row(row) + src_x, row);
+    blitter.copy(dst, dst + width, source.row(row) + src_x, row);
   }
 }
 

@@ -8,12 +8,10 @@
 
 class Blitter;
 class PixelBuffer;
-class PixelRuns;
 
-// Copies the w × h source rectangle at (sx, sy) to (dx, dy). `runs`, when the
-// source has them (pictures), lets the blitter move whole runs at once.
+// Copies the w × h source rectangle at (sx, sy) to (dx, dy).
 void blit(PixelBuffer& target, int32_t dx, int32_t dy, int32_t w, int32_t h, const PixelBuffer& source, int32_t sx,
-          int32_t sy, Point clip_min, Point clip_max, Blitter& blitter, const PixelRuns* runs = nullptr);
+          int32_t sy, Point clip_min, Point clip_max, Blitter& blitter);
 
 // Scales the sw × sh source rectangle at (sx, sy) to dw × dh at (dx, dy),
 // nearest neighbour in 22.10 fixed point.

@@ -31,7 +31,6 @@ class PixelRuns {
   PixelRuns() = default;
   explicit PixelRuns(const PixelBuffer& pixels);
 
-  bool empty() const { return views_[0].row_first.empty(); }
   // The runs of row y (0 <= y < height) in one view; they cover the whole row.
   RowRuns row(RunView view, int32_t y) const {
     const View& v = views_[static_cast<int>(view)];
