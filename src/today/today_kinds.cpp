@@ -1,0 +1,38 @@
+#include "today/today_kinds.h"
+
+#include "gfx/edit.h"
+#include "gfx/text.h"
+#include "skin/button.h"
+#include "skin/color_rect.h"
+#include "skin/htable.h"
+#include "skin/image.h"
+#include "skin/node.h"
+#include "skin/vtable.h"
+
+namespace {
+
+const NodeKind today_kinds[] = {
+    {u"node", make_node<Node>},     {u"text", make_node<Text>},     {u"color", make_node<ColorRect>},
+    {u"image", make_node<Image>},   {u"edit", make_node<Edit>},     {u"htable", make_node<HTable>},
+    {u"vtable", make_node<VTable>}, {u"button", make_node<Button>},
+};
+
+void unregister_first(size_t count) {
+  while (count > 0) zuridi::unregister_node(today_kinds[--count].name);
+}
+
+}  // namespace
+
+std::span<const NodeKind> today_node_kinds() { return today_kinds; }
+
+ScopedTodayKinds::ScopedTodayKinds() {
+  size_t done = 0;
+  try {
+    for (; done < std::size(today_kinds); ++done) zuridi::register_node(today_kinds[done].name, today_kinds[done].factory);
+  } catch (...) {
+    unregister_first(done);
+    throw;
+  }
+}
+
+ScopedTodayKinds::~ScopedTodayKinds() { unregister_first(std::size(today_kinds)); }
