@@ -169,7 +169,6 @@ class Node {
   // Recomputes each child's parent-visible flag and tells those whose shown
   // state changed.
   void propagate_visibility();
-  void set_dirty(bool dirty) { dirty_ = dirty; }
 
  private:
   struct Measure {
