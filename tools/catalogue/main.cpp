@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/tasks.h"
 #include "platform/utf.h"
@@ -14,12 +16,16 @@ namespace {
 constexpr const char* kHelp = R"(vantoro-catalogue: the launcher's favourites, applications and settings
 
 usage: vantoro-catalogue [--app-folder DIR] [--icon-size N] [--rebuild]
+                         [--add-favorite KEY] [--remove-favorite KEY]
 
   --app-folder DIR  the launcher's application folder, which holds tasks.ini,
                     the caches and system/ with the control-panel plug-ins
                     (default: ../vantoro beside this program's folder)
   --icon-size N     icon side in pixels (default 48)
   --rebuild         empty the icon cache and search everything again
+  --add-favorite KEY, --remove-favorite KEY
+                    change the favourites (tasks.ini) first: KEY is a
+                    program's shortcut path or an applet id (cplmain.cpl,16)
 
 Each item shows its flags: F favourite, R running (with its window), U can
 be uninstalled (with its registered name), S settings applet (with its id).
@@ -50,6 +56,7 @@ int main(int argc, char** argv) {
   std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "vantoro";
   int icon_size = kDefaultIconSize;
   bool rebuild = false;
+  std::vector<std::pair<bool, std::u16string>> favorite_changes;  // add?, key
   for (int i = 1; i < argc; ++i) {
     if (!strcmp(argv[i], "--help")) {
       fputs(kHelp, stdout);
@@ -61,6 +68,9 @@ int main(int argc, char** argv) {
       if (icon_size < 1 || icon_size > 1024) return usage("the icon size must lie in 1..1024");
     } else if (!strcmp(argv[i], "--rebuild")) {
       rebuild = true;
+    } else if ((!strcmp(argv[i], "--add-favorite") || !strcmp(argv[i], "--remove-favorite")) && i + 1 < argc) {
+      const bool add = !strcmp(argv[i], "--add-favorite");
+      favorite_changes.emplace_back(add, platform::from_utf8(argv[++i]));
     } else {
       return usage("unknown argument");
     }
@@ -68,6 +78,9 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(folder)) return usage(("no folder " + folder.string()).c_str());
   Tasks tasks(CatalogueFiles::in_app_folder(platform::from_utf8(std::filesystem::absolute(folder).string()), icon_size));
   if (rebuild) tasks.rebuild();
+  for (const auto& [add, key] : favorite_changes)
+    if (!(add ? tasks.add_favorite(key) : tasks.remove_favorite(key)))
+      fprintf(stderr, "vantoro-catalogue: %s is %s a favourite\n", platform::to_utf8(key).c_str(), add ? "already" : "not");
   print_list("favourites", tasks.favorites_list());
   print_list("applications", tasks.applications_list());
   print_list("settings", tasks.settings_list());
