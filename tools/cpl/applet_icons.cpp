@@ -78,7 +78,8 @@ platform::RgbaImage drawn_icon(DrawnIcon shape, int32_t size) {
 
 platform::RgbaImage applet_icon(const std::vector<std::string>& theme_names, DrawnIcon fallback, int32_t size) {
   size = std::clamp(size, 16, 512);
-  platform::IconTheme theme(configured_icon_theme());
+  // One theme for all the applets of a search: indexing its folders is the slow part.
+  static platform::IconTheme theme(configured_icon_theme());
   for (const std::string& name : theme_names) {
     const std::string file = theme.find(name, size);
     if (file.empty()) continue;
