@@ -28,6 +28,7 @@
 #include "gfx/blitters.h"
 #include "gfx/darken_fill.h"
 #include "gfx/picture.h"
+#include "gfx/pixel_runs.h"
 #include "gfx/render_surface.h"
 #include "gfx/solid_fill.h"
 
@@ -205,6 +206,15 @@ void register_picture_cases() {
   benchmark::RegisterBenchmark("ours_draw_translucent75", [](benchmark::State& s) { ours_draw<Translucent75Blitter>(s, picture_of(translucent_art(kArtW, kArtH))); });
   benchmark::RegisterBenchmark("ours_blit_translucent50_no_runs", [](benchmark::State& s) { ours_blit<Translucent50Blitter>(s, translucent_art(kArtW, kArtH)); });
 }
+
+// What making a picture costs beyond its pixels: the runs of a full-screen
+// background, once per picture file loaded.
+void ours_picture_runs_screen(benchmark::State& state) {
+  auto pixels = translucent_art(kWidth, kHeight);
+  for (auto _ : state) benchmark::DoNotOptimize(PixelRuns(*pixels));
+  count(state, kScreen);
+}
+BENCHMARK(ours_picture_runs_screen);
 
 // ---- the physical limit ------------------------------------------------------
 

@@ -1,33 +1,34 @@
 #include "gfx/pixel_runs.h"
 
-#include "gfx/pixel_buffer.h"
+#include <cstring>
 
-RunAction action_of(RunView view, uint16_t pixel) {
-  const bool key = pixel == 0xF81F;
-  const bool opaque = (pixel & 0x0020) != 0;
-  switch (view) {
-    case RunView::keyed: return key ? RunAction::skip : RunAction::copy;
-    case RunView::opaque_only: return opaque ? RunAction::copy : RunAction::skip;
-    case RunView::translucent: break;
-  }
-  return key ? RunAction::skip : opaque ? RunAction::copy : RunAction::blend;
-}
+#include "gfx/pixel_buffer.h"
 
 namespace {
 
-// Appends the runs of one row: maximal runs of one action, then short ones
-// joined into mixed runs. Skipped runs at either end of the row stay skips,
-// whatever their length: they cost no call at all.
-void add_row(const uint16_t* row, uint32_t width, RunView view, std::vector<PixelRun>& out) {
+// Reads 8 bytes without alignment requirements.
+uint64_t load8(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Appends the runs of one row, given each pixel's action: maximal runs of one
+// action, then short ones joined into mixed runs. Skipped runs at either end
+// of the row stay skips, whatever their length: they cost no call at all.
+void add_row(const uint8_t* actions, uint32_t width, std::vector<PixelRun>& out) {
   const size_t first = out.size();
   uint32_t x = 0;
   while (x < width) {
-    const RunAction action = action_of(view, row[x]);
+    const uint8_t action = actions[x];
+    const uint64_t eight = action * 0x0101010101010101ull;
     uint32_t end = x + 1;
-    while (end < width && action_of(view, row[end]) == action) ++end;
+    while (end + 8 <= width && load8(actions + end) == eight) end += 8;
+    while (end < width && actions[end] == action) ++end;
+    const auto kind = static_cast<RunAction>(action);
     const bool at_edge = x == 0 || end == width;
-    const bool short_run = end - x < PixelRuns::kShortRun && !(action == RunAction::skip && at_edge);
-    const RunAction kept = short_run ? RunAction::mixed : action;
+    const bool short_run = end - x < PixelRuns::kShortRun && !(kind == RunAction::skip && at_edge);
+    const RunAction kept = short_run ? RunAction::mixed : kind;
     if (out.size() > first && out.back().action == RunAction::mixed && kept == RunAction::mixed)
       out.back().end = end;
     else
@@ -40,13 +41,29 @@ void add_row(const uint16_t* row, uint32_t width, RunView view, std::vector<Pixe
 
 PixelRuns::PixelRuns(const PixelBuffer& pixels) {
   const int32_t height = pixels.height();
-  for (int v = 0; v < 3; ++v) {
-    View& view = views_[v];
-    view.row_first.reserve(static_cast<size_t>(height) + 1);
-    for (int32_t y = 0; y < height; ++y) {
-      view.row_first.push_back(static_cast<uint32_t>(view.runs.size()));
-      add_row(pixels.row(y), static_cast<uint32_t>(pixels.width()), static_cast<RunView>(v), view.runs);
-    }
+  const auto width = static_cast<uint32_t>(pixels.width());
+  for (View& view : views_) view.row_first.reserve(static_cast<size_t>(height) + 1);
+  // Per pixel, the action of the translucent view (skip 0, copy 1, blend 2);
+  // the other two views follow from it.
+  std::vector<uint8_t> kinds(width), actions(width);
+  static_assert(static_cast<int>(RunAction::skip) == 0 && static_cast<int>(RunAction::copy) == 1 &&
+                static_cast<int>(RunAction::blend) == 2);
+  auto add = [&](RunView v, const uint8_t* row_actions) {
+    View& view = views_[static_cast<int>(v)];
     view.row_first.push_back(static_cast<uint32_t>(view.runs.size()));
+    add_row(row_actions, width, view.runs);
+  };
+  for (int32_t y = 0; y < height; ++y) {
+    const uint16_t* row = pixels.row(y);
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint16_t p = row[x];
+      kinds[x] = p == 0xF81F ? 0 : (p & 0x0020) ? 1 : 2;
+    }
+    add(RunView::translucent, kinds.data());
+    for (uint32_t x = 0; x < width; ++x) actions[x] = kinds[x] != 0;
+    add(RunView::keyed, actions.data());
+    for (uint32_t x = 0; x < width; ++x) actions[x] = kinds[x] == 1;
+    add(RunView::opaque_only, actions.data());
   }
+  for (View& view : views_) view.row_first.push_back(static_cast<uint32_t>(view.runs.size()));
 }

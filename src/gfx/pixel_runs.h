@@ -44,6 +44,3 @@ class PixelRuns {
   };
   View views_[3];
 };
-
-// What a view does with one pixel.
-RunAction action_of(RunView view, uint16_t pixel);
