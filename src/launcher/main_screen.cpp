@@ -39,6 +39,9 @@ MainScreen::MainScreen(Properties& skin, CatalogueFiles catalogue)
       lock_timer_(this) {
   locked_ = true;
   reload_skin(skin);
+  // The screen starts locked: its keys are taken from the start, not only
+  // after a later lock.
+  Application::instance().grab_hardware_keys(locked_);
 }
 
 MainScreen::~MainScreen() {

@@ -1,0 +1,99 @@
+// The lock of the main screen: its panels, the keys, the unlock knob and
+// the watch that locks once the device has gone unattended.
+#include <gtest/gtest.h>
+
+#include "device/power_messager.h"
+#include "screen_fixture.h"
+
+namespace {
+
+using LockTest = ScreenFixture;
+
+// The knob's track runs from x 10 to 230 at y 270..310; the knob is 60 wide.
+constexpr int32_t kTrackLeft = 10;
+constexpr int32_t kKnobY = 290;
+constexpr int32_t kTrackEnd = 220 - 60;
+
+UnlockButton& knob(MainScreen& screen) { return screen.child_as<UnlockButton>(u"btnLock"); }
+
+TEST_F(LockTest, StartsLockedWithTheKeysTakenAndUnlocksOnce) {
+  MainScreen& screen = start(false);
+  EXPECT_TRUE(screen.locked());
+  EXPECT_TRUE(screen.child(u"locked").visible());
+  EXPECT_FALSE(screen.child(u"locked").enabled()) << "the lock panel's buttons show counts only";
+  EXPECT_FALSE(screen.child(u"unlocked").visible());
+  EXPECT_FALSE(screen.child(u"top_buttons").enabled());
+  EXPECT_TRUE(display_->keyboard_grabbed);
+
+  screen.lock(false);
+  EXPECT_FALSE(screen.locked());
+  EXPECT_TRUE(screen.child(u"unlocked").visible());
+  EXPECT_FALSE(screen.child(u"locked").visible());
+  EXPECT_FALSE(screen.child(u"locking").visible());
+  EXPECT_TRUE(screen.child(u"top_buttons").enabled());
+  EXPECT_FALSE(display_->keyboard_grabbed);
+  const size_t grabs = display_->keyboard_grab_calls.size();
+  screen.lock(false);
+  EXPECT_EQ(display_->keyboard_grab_calls.size(), grabs) << "unlocking an unlocked screen changes nothing";
+
+  screen.lock(true);
+  EXPECT_TRUE(screen.child(u"locking").visible());
+  EXPECT_TRUE(display_->keyboard_grabbed);
+  EXPECT_EQ(screen.list().first(), -1) << "the list starts again at its top";
+}
+
+TEST_F(LockTest, KnobLetGoBeforeTheEndSlidesBackAndDoesNotUnlock) {
+  MainScreen& screen = start(false);
+  UnlockButton& button = knob(screen);
+  press(kTrackLeft + 30, kKnobY);
+  const int32_t ninety_percent = kTrackEnd * 9 / 10;
+  move(kTrackLeft + 30 + ninety_percent, kKnobY);
+  frame();
+  EXPECT_EQ(button.offset(), ninety_percent);
+  EXPECT_EQ(button.position().x, kTrackLeft + ninety_percent) << "the knob follows the pointer";
+  release(kTrackLeft + 30 + ninety_percent, kKnobY);
+  frame(0.1);
+  EXPECT_DOUBLE_EQ(button.offset(), ninety_percent - 50) << "500 pixels per second";
+  frames(5, 0.1);
+  EXPECT_EQ(button.offset(), 0);
+  EXPECT_EQ(button.position().x, kTrackLeft);
+  EXPECT_TRUE(screen.locked());
+}
+
+TEST_F(LockTest, KnobDraggedPastTheEndUnlocksOnce) {
+  MainScreen& screen = start(false);
+  UnlockButton& button = knob(screen);
+  press(kTrackLeft + 30, kKnobY);
+  move(kTrackLeft + 400, kKnobY);
+  EXPECT_EQ(button.offset(), kTrackEnd) << "capped at the end";
+  EXPECT_FALSE(screen.locked());
+  EXPECT_FALSE(button.pressed()) << "the press ended without a click";
+  move(kTrackLeft + 500, kKnobY);
+  release(kTrackLeft + 500, kKnobY);
+  frame();
+  EXPECT_FALSE(screen.locked());
+}
+
+TEST_F(LockTest, TappingTheKnobDoesNotUnlock) {
+  MainScreen& screen = start(false);
+  tap(kTrackLeft + 30, kKnobY);
+  EXPECT_TRUE(screen.locked());
+}
+
+TEST_F(LockTest, UnattendedDeviceLocksTheUnlockedScreenWithinASecond) {
+  MainScreen& screen = start();
+  advance(1000);
+  EXPECT_FALSE(screen.locked());
+  const int fronts = display_->front_requests;
+  unattended_seen = 1;
+  advance(1000);
+  EXPECT_TRUE(screen.locked());
+  EXPECT_EQ(unattended_seen.load(), 0) << "locking clears the flag";
+  EXPECT_GT(display_->front_requests, fronts);
+  unattended_seen = 1;
+  advance(2000);
+  EXPECT_EQ(unattended_seen.load(), 1) << "no watch while locked";
+  unattended_seen = 0;
+}
+
+}  // namespace

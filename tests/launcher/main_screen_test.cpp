@@ -1,0 +1,162 @@
+// The main screen in-process: binding, the list and its rows, icons (tap,
+// hold), the quick buttons, the top bar and the list buttons.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "gfx/text.h"
+#include "model/registry.h"
+#include "screen_fixture.h"
+#include "skin/image.h"
+
+namespace {
+
+using MainScreenTest = ScreenFixture;
+
+// The first icon row of the applications when there are no favourites:
+// list from y 24, quick buttons 40, two separators of 16, icon rows of 60.
+constexpr int32_t kFirstAppRowY = 24 + 40 + 16 + 16;
+constexpr int32_t kIconY = kFirstAppRowY + 30;
+int32_t icon_x(int32_t slot) { return 4 + slot * 58 + 27; }
+
+bool wait_for_file(const std::filesystem::path& path) {
+  for (int i = 0; i < 200; ++i) {
+    if (std::filesystem::exists(path)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST_F(MainScreenTest, ListHasOneRowPerIconsOfEachSectionAndTheFixedRows) {
+  for (int i = 0; i < 5; ++i) add_program("p" + std::to_string(i) + ".desktop", "P" + std::to_string(i), "true");
+  MainScreen& screen = start();
+  EXPECT_EQ(screen.per_row(), 4);
+  EXPECT_EQ(screen.sections()[ListSection::applications], 2);
+  EXPECT_EQ(screen.list().count(), 0 + 2 + 0 + 5);
+  // A point of each icon's own colour, left of its picture.
+  EXPECT_EQ(pixel(icon_x(0) - 20, kIconY), 0x001F) << "the first program's icon";
+  EXPECT_EQ(pixel(icon_x(0) - 20, kIconY + 60), 0x001F) << "the fifth, on the second row";
+  EXPECT_EQ(pixel(icon_x(1) - 20, kIconY + 60), 0x2104) << "the rest of the second row is hidden";
+}
+
+TEST_F(MainScreenTest, AnIconWithoutItsOwnPictureShowsTheRowsDefault) {
+  add_program("a.desktop", "A", "true");
+  MainScreen& screen = start();
+  auto& row = dynamic_cast<IconRow&>(*screen.list().row(3));
+  auto& image = dynamic_cast<Image&>(*row.icon(0)->find_child(u"image"));
+  ASSERT_FALSE(screen.tasks().applications_list()[0].icon.empty()) << "programs get a drawn icon";
+  EXPECT_NE(image.picture().size(), Point());
+}
+
+TEST_F(MainScreenTest, TappingAnIconRunsItsProgramAndFramesWaitForInput) {
+  const auto marker = catalogue_.xdg().root() / "tapped";
+  add_program("touch.desktop", "Toucher", "touch " + marker.string());
+  start();
+  tap(icon_x(0), kIconY);
+  EXPECT_TRUE(wait_for_file(marker));
+  EXPECT_TRUE(app_->host().idle());
+  EXPECT_EQ(top(), screen_.get());
+}
+
+TEST_F(MainScreenTest, HoldingAnIconHalfASecondOpensItsMenuInsteadOfRunningIt) {
+  const auto marker = catalogue_.xdg().root() / "tapped";
+  add_program("touch.desktop", "Toucher", "touch " + marker.string());
+  MainScreen& screen = start();
+  press(icon_x(0), kIconY);
+  frames(4, 0.1);
+  EXPECT_EQ(top(), &screen) << "0.4 s is not yet a hold";
+  EXPECT_NEAR(screen.hold_time(), 0.4, 1e-9);
+  frames(2, 0.1);
+  ASSERT_EQ(top(), &screen.menu());
+  EXPECT_EQ(screen.selected_item().name, u"Toucher");
+  release(icon_x(0), kIconY);
+  frame();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+TEST_F(MainScreenTest, ReleasingBeforeHalfASecondRunsTheProgram) {
+  const auto marker = catalogue_.xdg().root() / "tapped";
+  add_program("touch.desktop", "Toucher", "touch " + marker.string());
+  MainScreen& screen = start();
+  press(icon_x(0), kIconY);
+  frames(4, 0.1);
+  release(icon_x(0), kIconY);
+  frame();
+  EXPECT_EQ(top(), &screen);
+  EXPECT_TRUE(wait_for_file(marker));
+}
+
+TEST_F(MainScreenTest, TheLaunchersOwnIconStartsNothing) {
+  add_program("vantoro.desktop", "Vantoro", "touch " + (catalogue_.xdg().root() / "tapped").string());
+  start();
+  tap(icon_x(0), kIconY);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(std::filesystem::exists(catalogue_.xdg().root() / "tapped"));
+  EXPECT_FALSE(app_->host().idle());
+}
+
+TEST_F(MainScreenTest, QuickButtonsShowTheCountsThatAreNotZero) {
+  write_dword(u"HKEY_CURRENT_USER\\System\\State\\Messages\\SMS\\Unread", u"Count", 3);
+  write_dword(u"HKEY_CURRENT_USER\\System\\State\\Phone", u"Missed Call Count", 12);
+  // The messenger is installed but keeps no unread count: the SMS count shows.
+  const auto messenger = catalogue_.xdg().root() / "quip";
+  write_bytes(messenger / "QuipTalk.exe", "");
+  write_string(u"HKEY_LOCAL_MACHINE\\Software\\Apps\\ORBA Quip-Talk", u"InstallDir", path16(messenger));
+  MainScreen& screen = start();
+  Node& row = *screen.list().row(0);
+  const char16_t* shown[] = {u"3", nullptr, nullptr, u"12"};
+  for (int i = 0; i < 4; ++i) {
+    Node& indicator = row.child(u"button" + std::u16string(1, char16_t(u'0' + i))).child(u"indicator");
+    EXPECT_EQ(indicator.visible(), shown[i] != nullptr) << i;
+    if (shown[i]) {
+      EXPECT_EQ(dynamic_cast<Text&>(indicator.child(u"text")).text(), shown[i]);
+    }
+  }
+  write_dword(u"HKEY_CURRENT_USER\\Software\\ORBA\\Quip-Talk", u"Unread", 7);
+  screen.refresh();
+  EXPECT_EQ(dynamic_cast<Text&>(row.child(u"button0").child(u"indicator").child(u"text")).text(), u"7");
+}
+
+TEST_F(MainScreenTest, RefreshShowsOperatorGaugesAndProfile) {
+  write_string(u"HKEY_LOCAL_MACHINE\\System\\State\\Phone", u"Current Operator Name", u"Testnet");
+  write_dword(u"HKEY_LOCAL_MACHINE\\System\\State\\Phone", u"Signal Strength Raw", 57);
+  MainScreen& screen = start();
+  EXPECT_EQ(dynamic_cast<Button&>(screen.child(u"operator")).caption(), u"Testnet");
+  EXPECT_DOUBLE_EQ(dynamic_cast<Progress&>(screen.child(u"signal_strength")).value(), 0.57);
+  // No battery in the test machine's view reads as 2.55: a full gauge.
+  EXPECT_LE(dynamic_cast<Progress&>(screen.child(u"battery")).value(), 1.0);
+  EXPECT_EQ(dynamic_cast<CheckBox&>(screen.child(u"btnProfiles")).state(), uint32_t(screen.profile()));
+  EXPECT_FALSE(dynamic_cast<Button&>(screen.child(u"time2")).caption().empty());
+  write_string(u"HKEY_LOCAL_MACHINE\\System\\State\\Phone", u"Current Operator Name", u"Othernet");
+  advance(5000);
+  EXPECT_EQ(dynamic_cast<Button&>(screen.child(u"operator")).caption(), u"Othernet") << "the 5 s refresh";
+}
+
+TEST_F(MainScreenTest, ListButtonsMoveTheListBySections) {
+  for (int i = 0; i < 30; ++i) add_program("p" + std::to_string(i) + ".desktop", "P" + std::to_string(i), "true");
+  MainScreen& screen = start();
+  const int32_t applications_separator = screen.sections().start(ListSection::applications) - 1;
+  tap(225, 12);  // btnListDown, the last button of the top bar
+  frame();
+  EXPECT_EQ(screen.list().first() + 1, applications_separator);
+  tap(195, 12);  // btnListUp
+  frame();
+  EXPECT_EQ(screen.list().first() + 1, 0);
+}
+
+TEST_F(MainScreenTest, RefillKeepsRowsAndChangesOnlyTheSectionEnds) {
+  add_program("a.desktop", "A", "true");
+  MainScreen& screen = start();
+  VListRow* buttons = screen.list().row(0);
+  for (int i = 0; i < 4; ++i) add_program("b" + std::to_string(i) + ".desktop", "B" + std::to_string(i), "true");
+  screen.tasks().read_lnk_paths();
+  screen.refill_list();
+  frame();
+  EXPECT_EQ(screen.sections()[ListSection::applications], 2);
+  EXPECT_EQ(screen.list().count(), screen.sections().row_count());
+  EXPECT_EQ(screen.list().row(0), buttons) << "the list keeps its rows";
+}
+
+}  // namespace

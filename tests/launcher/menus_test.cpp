@@ -1,0 +1,266 @@
+// The menus of the main screen: the item menu of a held icon and its
+// commands, the main menu with its settings, the profiles and the language.
+#include <gtest/gtest.h>
+
+#include "device/sound_profile.h"
+#include "launcher/about_screen.h"
+#include "launcher/close_waiter.h"
+#include "launcher/run_at_startup.h"
+#include "launcher/uninstall_waiter.h"
+#include "model/file.h"
+#include "model/program_roles.h"
+#include "model/registry.h"
+#include "gfx/text.h"
+#include "screen_fixture.h"
+
+namespace {
+
+constexpr int32_t kIconY = 24 + 40 + 16 + 16 + 30;  // first applications row, no favourites
+constexpr int32_t kFavouriteIconY = 24 + 40 + 16 + 30;
+int32_t icon_x(int32_t slot) { return 4 + slot * 58 + 27; }
+
+class MenusTest : public ScreenFixture {
+ protected:
+  // Holds the icon until its item menu opens.
+  void hold(int32_t x, int32_t y) {
+    press(x, y);
+    frames(6, 0.1);
+    release(x, y);
+    frame();
+  }
+  std::vector<std::u16string> page(const std::u16string& key, std::u16string* caption_out = nullptr) {
+    std::u16string caption = skin_.translate(key);
+    std::vector<MenuEntry> entries;
+    screen_->get_entries(0, key, caption, entries);
+    if (caption_out) *caption_out = caption;
+    std::vector<std::u16string> keys;
+    for (const MenuEntry& entry : entries) keys.push_back(entry.key);
+    return keys;
+  }
+  std::u16string tasks_ini() { return read_text(path16(app_folder() / "tasks.ini")).value_or(u""); }
+};
+
+using Keys = std::vector<std::u16string>;
+
+TEST_F(MenusTest, ItemMenuOffersWhatFitsTheItem) {
+  const auto running = catalogue_.program("running");
+  add_program("plain.desktop", "Plain", "true");
+  add_program("running.desktop", "Running", running.string());
+  add_program("vantoro.desktop", "Vantoro", "false");
+  catalogue_.windows().add(7, path16(running));
+  catalogue_.windows().add(8, u"/usr/bin/false");
+  catalogue_.add_plugin("test_applets.cpl", "test_applets.cpl");
+  MainScreen& screen = start();
+  // Favourites: the running program (running non-favourites join them).
+  hold(icon_x(0), kFavouriteIconY);
+  EXPECT_EQ(screen.selected_item().name, u"Running");
+  EXPECT_EQ(menu_keys(), (Keys{u"AppSwitch", u"AppFavoritesAdd", u"AppClose", u"Cancel"}));
+  EXPECT_EQ(screen.menu().entries().back().row, u"MenuElementCancel");
+  tap(120, 245);  // Cancel, the fourth entry
+  ASSERT_EQ(top(), &screen);
+  // Applications: Plain, Vantoro (the launcher stays there although it runs).
+  const int32_t apps_y = kFavouriteIconY + 60 + 16;
+  hold(icon_x(0), apps_y);
+  EXPECT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesAdd", u"Cancel"}));
+  tap(120, 215);  // Cancel, the third entry
+  hold(icon_x(1), apps_y);
+  EXPECT_EQ(screen.selected_item().name, u"Vantoro");
+  EXPECT_EQ(menu_keys(), (Keys{u"AppFavoritesAdd", u"AppClose", u"Cancel"}));
+  tap(120, 215);
+  // Settings: an applet is a favourite by its applet id.
+  hold(icon_x(0), apps_y + 60 + 16);
+  EXPECT_TRUE(screen.selected_item().is_applet());
+  EXPECT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesAdd", u"Cancel"}));
+}
+
+TEST_F(MenusTest, FavouritesAreAddedAndRemovedByTheirKeys) {
+  add_program("plain.desktop", "Plain", "true");
+  catalogue_.add_plugin("test_applets.cpl", "test_applets.cpl");
+  MainScreen& screen = start();
+  const int32_t settings_y = kIconY + 60 + 16;
+  hold(icon_x(0), settings_y);
+  const std::u16string applet = screen.selected_item().arguments;
+  tap(120, 185);  // AppFavoritesAdd, the second entry
+  EXPECT_EQ(top(), &screen);
+  EXPECT_NE(tasks_ini().find(applet), std::u16string::npos);
+  EXPECT_EQ(screen.sections()[ListSection::favorites], 1);
+  EXPECT_EQ(screen.list().count(), screen.sections().row_count());
+  hold(icon_x(0), kIconY);  // Plain
+  const std::u16string program = screen.selected_item().path;
+  page(u"AppFavoritesAdd");
+  EXPECT_NE(tasks_ini().find(program), std::u16string::npos);
+  EXPECT_EQ(screen.tasks().favorites_list().size(), 2u);
+  page(u"AppFavoritesRemove");
+  EXPECT_EQ(tasks_ini().find(program), std::u16string::npos);
+  EXPECT_NE(tasks_ini().find(applet), std::u16string::npos);
+  EXPECT_EQ(screen.tasks().favorites_list().size(), 1u);
+}
+
+TEST_F(MenusTest, UninstallAsksFirst) {
+  add_program("plain.desktop", "Plain", "true");
+  start();
+  hold(icon_x(0), kIconY);
+  std::u16string caption;
+  EXPECT_EQ(page(u"AppUninstall", &caption), (Keys{u"AppReallyUninstall", u"Cancel"}));
+  EXPECT_EQ(caption, u"Plain");
+  EXPECT_EQ(screen_->menu().entries().size(), 3u) << "the item menu itself is unchanged";
+}
+
+TEST_F(MenusTest, MainMenuPages) {
+  start();
+  std::u16string caption;
+  EXPECT_EQ(page(u"MainMenu", &caption), (Keys{u"About", u"Help", u"Settings", u"Exit", u"Cancel"}));
+  EXPECT_EQ(caption, u"Menu");
+  EXPECT_EQ(page(u"Exit", &caption), (Keys{u"ReallyExit", u"Cancel"}));
+  EXPECT_EQ(caption, u"Exit Vantoro?");
+  EXPECT_EQ(page(u"Settings"), (Keys{u"RunAtStartup", u"RebuildList", u"Cancel"})) << "one language file";
+  std::filesystem::copy_file(std::filesystem::path(VANTORO_TEST_DIR) / "fixtures/lang/russian.lng",
+                             app_folder() / "russian.lng");
+  EXPECT_EQ(page(u"Settings"), (Keys{u"Language", u"RunAtStartup", u"RebuildList", u"Cancel"}));
+  EXPECT_EQ(page(u"Language"), (Keys{u"Language#english", u"Language#russian", u"Cancel"}));
+  EXPECT_EQ(page(u"ProfilesMenu"), (Keys{u"ProfileRing", u"ProfileVibrate", u"ProfileSilent", u"Cancel"}));
+  EXPECT_TRUE(page(u"Cancel").empty());
+  EXPECT_TRUE(page(u"NoSuchCommand").empty());
+}
+
+TEST_F(MenusTest, ExitAsksAgainAndOnlyReallyExitQuits) {
+  start();
+  screen_->open_menu(u"MainMenu");
+  frame();
+  tap(120, 245);  // Exit, the fourth entry
+  EXPECT_EQ(menu_keys(), (Keys{u"ReallyExit", u"Cancel"}));
+  tap(120, 185);  // Cancel
+  EXPECT_EQ(top(), screen_.get());
+  platform::Event event;
+  bool quit = false;
+  while (display_->poll(event)) quit = quit || event.type == platform::EventType::quit;
+  EXPECT_FALSE(quit);
+  screen_->open_menu(u"Exit");
+  frame();
+  tap(120, 155);  // ReallyExit
+  while (display_->poll(event)) quit = quit || event.type == platform::EventType::quit;
+  EXPECT_TRUE(quit);
+}
+
+TEST_F(MenusTest, ProfileChoiceShowsAtOnce) {
+  MainScreen& screen = start();
+  page(u"ProfileVibrate");
+  EXPECT_EQ(screen.profile(), profile_vibrate);
+  EXPECT_EQ(dynamic_cast<CheckBox&>(screen.child(u"btnProfiles")).state(), 1u);
+  EXPECT_EQ(get_sound_profile(), profile_vibrate);
+  page(u"ProfileSilent");
+  EXPECT_EQ(dynamic_cast<CheckBox&>(screen.child(u"btnProfiles")).state(), 2u);
+}
+
+TEST_F(MenusTest, RunAtStartupWritesAndDeletesTheAutostartEntry) {
+  start();
+  const std::filesystem::path entry = catalogue_.xdg().home() / ".config/autostart/vantoro.desktop";
+  EXPECT_EQ(platform::to_utf8(startup_entry_path()), entry.string());
+  ASSERT_FALSE(std::filesystem::exists(entry));
+  EXPECT_EQ(page(u"RunAtStartup"), (Keys{u"RunAtStartup", u"RebuildList", u"Cancel"})) << "the page stays";
+  ASSERT_TRUE(std::filesystem::exists(entry));
+  EXPECT_NE(read_bytes(entry).find("\" autorun\n"), std::string::npos);
+  std::vector<MenuEntry> entries;
+  std::u16string caption;
+  screen_->get_entries(0, u"Settings", caption, entries);
+  EXPECT_TRUE(entries[0].checked);
+  page(u"RunAtStartup");
+  EXPECT_FALSE(std::filesystem::exists(entry));
+}
+
+TEST(RunAtStartup, EntryQuotesTheProgramPath) {
+  struct Case {
+    std::string program;
+    std::string exec;
+  };
+  const Case cases[] = {
+      {"/opt/vantoro/bin/vantoro", R"(Exec="/opt/vantoro/bin/vantoro" autorun)"},
+      {"/home/a b/vantoro", R"(Exec="/home/a b/vantoro" autorun)"},
+      {"/x/$HOME\"`/v", R"(Exec="/x/\\$HOME\\"\\`/v" autorun)"},
+      {"/x/50%/v", R"(Exec="/x/50%%/v" autorun)"},
+      {"/x/a\\b", R"(Exec="/x/a\\\\b" autorun)"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string> text = startup_entry_text(c.program);
+    ASSERT_TRUE(text) << c.program;
+    EXPECT_NE(text->find("\n" + c.exec + "\n"), std::string::npos) << *text;
+    EXPECT_EQ(text->rfind("[Desktop Entry]\nType=Application\n", 0), 0u);
+  }
+  EXPECT_FALSE(startup_entry_text("/x/new\nline"));
+}
+
+TEST_F(MenusTest, LanguageSwitchReloadsEveryScreenOneFrameLater) {
+  std::filesystem::copy_file(std::filesystem::path(VANTORO_TEST_DIR) / "fixtures/lang/russian.lng",
+                             app_folder() / "russian.lng");
+  MainScreen& screen = start();
+  screen.open_menu(u"Language");
+  frame();
+  page(u"Language#russian");
+  EXPECT_EQ(skin_.translate(u"MainMenu"), u"Меню");
+  ASSERT_NE(top(), &screen) << "the reload form stands for one frame";
+  frame();
+  EXPECT_EQ(top(), &screen.menu()) << "the menu is still closing over it" ;
+  std::u16string value;
+  EXPECT_TRUE(read_string(u"HKEY_CURRENT_USER\\Software\\ORBA\\Vantoro", u"Language", value));
+  EXPECT_EQ(value, u"russian");
+  EXPECT_EQ(dynamic_cast<Button&>(screen.child(u"operator")).caption(), u"Нет сети");
+}
+
+TEST_F(MenusTest, AboutScreenOpensAndGoesBack) {
+  MainScreen& screen = start();
+  page(u"About");
+  EXPECT_EQ(top(), &screen.about());
+  frames(3);
+  tap(120, 280);  // back
+  frames(3);
+  EXPECT_EQ(top(), &screen);
+}
+
+TEST_F(MenusTest, CloseWaiterWaitsForTheWindowThenRefills) {
+  const auto program = catalogue_.program("slow");
+  add_program("slow.desktop", "Slow", program.string());
+  catalogue_.windows().add(9, path16(program));
+  MainScreen& screen = start();
+  hold(icon_x(0), kFavouriteIconY);
+  ASSERT_TRUE(screen.selected_item().running());
+  page(u"AppClose");
+  EXPECT_TRUE(catalogue_.windows().closed.count(9));
+  ASSERT_EQ(top(), &screen.close_waiter());
+  frames(3);
+  EXPECT_EQ(screen.close_waiter().dots().lit(), 0) << "one step at binding, then one per frame: 0,1,2,0";
+  tap(170, 175);  // btnTerminate
+  frame();
+  EXPECT_NE(top(), &screen.close_waiter());
+  EXPECT_TRUE(screen.tasks().favorites_list().empty()) << "no longer running: back among the applications";
+}
+
+TEST_F(MenusTest, CloseWaiterCancelLeavesTheProgramRunning) {
+  const auto program = catalogue_.program("slow");
+  add_program("slow.desktop", "Slow", program.string());
+  catalogue_.windows().add(9, path16(program));
+  MainScreen& screen = start();
+  hold(icon_x(0), kFavouriteIconY);
+  page(u"AppClose");
+  frame();
+  tap(70, 175);  // btnCancel
+  EXPECT_NE(top(), &screen.close_waiter());
+  EXPECT_EQ(screen.tasks().favorites_list().size(), 1u);
+}
+
+TEST_F(MenusTest, UninstallWaiterRunsTheServiceAndRefills) {
+  write_string(kProgramsKey, u"ConfigService", u"cat");
+  const auto program = catalogue_.program("removable");
+  add_program("removable.desktop", "Removable", program.string());
+  write_string(u"HKEY_LOCAL_MACHINE\\Security\\AppInstall\\Example App\\ExecutableFiles", path16(program), u"");
+  MainScreen& screen = start();
+  hold(icon_x(0), kIconY);
+  EXPECT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesAdd", u"AppUninstall", u"Cancel"}));
+  page(u"AppReallyUninstall");
+  ASSERT_EQ(top(), &screen.uninstall_waiter());
+  EXPECT_EQ(screen.uninstall_waiter().uninstall_name(), u"Example App");
+  for (int i = 0; i < 50 && top() == &screen.uninstall_waiter(); ++i) frame();
+  EXPECT_NE(top(), &screen.uninstall_waiter());
+  EXPECT_EQ(screen.tasks().applications_list().size(), 1u) << "the service removed nothing: the program stays";
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// The launcher's screens in-process: an application on a fake 240x320
+// display, the fixture skin and languages, a catalogue of the test's own
+// (private desktop, registry, application folder, window list) and helpers
+// to run frames and tap.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "launcher/main_screen.h"
+#include "model/catalogue_fixture.h"
+#include "skin/properties.h"
+#include "support/fake_display.h"
+
+class ScreenFixture : public ::testing::Test {
+ protected:
+  static constexpr int32_t kWidth = 240;
+  static constexpr int32_t kHeight = 320;
+
+  ScreenFixture();
+  ~ScreenFixture() override;
+
+  // Builds the main screen, pushes it and draws a frame; unlocked unless asked.
+  MainScreen& start(bool unlocked = true);
+  void frame(double dt = 0.04);
+  void frames(int count, double dt = 0.04);
+  void press(int32_t x, int32_t y);
+  void move(int32_t x, int32_t y);
+  void release(int32_t x, int32_t y);
+  void tap(int32_t x, int32_t y);
+  // Moves the virtual clock and runs the timers that came due.
+  void advance(uint32_t milliseconds);
+  uint16_t pixel(int32_t x, int32_t y) const;
+
+  // A desktop entry in the user's applications that runs `exec`.
+  void add_program(const std::string& file, const std::string& name, const std::string& exec);
+  // The keys of the menu's page.
+  std::vector<std::u16string> menu_keys() const;
+  Node* top() const { return app_->top_form(); }
+  std::filesystem::path app_folder() const { return catalogue_.app(); }
+  std::u16string path16(const std::filesystem::path& path) const;
+
+  CatalogueFixture catalogue_;
+  FakeDisplay* display_ = nullptr;  // owned by the application
+  std::unique_ptr<Application> app_;
+  std::unique_ptr<ScopedNodeKinds> text_kinds_, vlist_kinds_, launcher_kinds_;
+  Properties skin_;
+  std::unique_ptr<MainScreen> screen_;
+  RenderSurface target_;
+};
