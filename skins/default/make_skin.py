@@ -175,7 +175,7 @@ def signal_gauge():
                               **at("MIN_SIDE_NO_SIZE"), **size(18, 14)),
                     ], **at("RATIO")),
                 ], **at("CENTER", "CENTER"), **size(18, 14)),
-                **size(26, 0))
+                **size(24, 0))
 
 
 def profiles_button():
@@ -183,9 +183,9 @@ def profiles_button():
     for i, _ in enumerate(PROFILES):
         states.append(El("button", f"#state_{i}", [
             highlight(**box(1, 4, 1, 4)),
-            profile_icon("#normal", i, **at("CENTER", "CENTER")),
+            profile_icon("icon", i, **at("CENTER", "CENTER")),
         ]))
-    return El("checkbox", "btnProfiles", states, states=integer(3), **size(34, 0))
+    return El("checkbox", "btnProfiles", states, states=integer(3), **size(30, 0))
 
 
 def battery_button():
@@ -195,18 +195,19 @@ def battery_button():
             image("outline", picture("default/battery", 0, 0, 26, 14)),
             fill("#line", CHARGE, **at("RATIO"), **box(2, 3, 5, 3)),
         ], **at("CENTER", "CENTER"), **size(26, 14)),
-    ], **size(36, 0))
+    ], **size(34, 0))
 
 
 def jump_buttons():
+    # Hidden while the list is (on the lock screen, the buttons are disabled).
     def jump(name, side, which):
         return El("button", name, [
-            highlight(**box(1, 1, 1, 1)),
-            glyph("#normal", which),
+            node("#normal", glyph("arrow", which)),
+            node("#pressed", highlight("lit", **box(1, 1, 1, 1)), glyph("arrow", which)),
             node("#disabled"),
         ], **at(y=side), **size(0, TOP_BAR // 2))
     return node("jump", jump("btnListUp", "MIN_SIDE", "up"), jump("btnListDown", "MAX_SIDE", "down"),
-                **size(28, 0))
+                **size(24, 0))
 
 
 def top_bar():
