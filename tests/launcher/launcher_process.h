@@ -1,0 +1,64 @@
+// The launcher program run by a test: an application folder of the test's
+// own (the program linked in, the fixture skins and languages), a private
+// desktop and registry, SDL's offscreen driver, and the program's output.
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/scoped_registry.h"
+#include "support/xdg_fixture.h"
+
+class LauncherProcess {
+ public:
+  LauncherProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments);
+  ~LauncherProcess();
+  LauncherProcess(const LauncherProcess&) = delete;
+  LauncherProcess& operator=(const LauncherProcess&) = delete;
+
+  // The exit status once the program has ended by itself; -1 after the time-out.
+  int wait(int seconds = 30);
+  // Asks the program to end (SIGTERM) and waits.
+  int stop();
+  bool running();
+  const std::string& output() const { return output_; }
+
+ private:
+  void drain(int timeout_ms);
+
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::string output_;
+};
+
+class ProgramFixture : public ::testing::Test {
+ protected:
+  ProgramFixture();
+
+  // The application folder: with_system links the built system programs
+  // and applets in.
+  void make_app(bool with_system = false, bool with_russian = false);
+  LauncherProcess launch(const std::vector<std::string>& arguments);
+  // Runs a script to its end at 240x320 and returns the exit status.
+  int run_script(const std::string& script, const std::vector<std::string>& extra = {});
+  std::string file(const std::string& name) const { return (work_ / name).string(); }
+  std::filesystem::path app() const { return xdg_.root() / "app"; }
+  // The launcher's log so far (empty when none).
+  std::u16string log_text() const;
+  void add_program(const std::string& file, const std::string& name, const std::string& exec);
+  std::u16string tasks_ini() const;
+
+  XdgFixture xdg_;
+  ScopedRegistry registry_;
+  TempDir work_;
+  std::string last_output_;
+};
+
+uint16_t pixel_at(const std::string& png, int32_t x, int32_t y);
+// Waits until `done` or the time is up; true when done.
+bool eventually(const std::function<bool()>& done, int milliseconds = 10000);
