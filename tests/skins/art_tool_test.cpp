@@ -101,6 +101,7 @@ TEST(ArtTool, RefusesBadArgumentsAndPictures) {
   write_bytes(dir / "bad.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect");
   write_bytes(dir / "nosize.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
   write_bytes(dir / "share.svg", strip(R"(data-translucent="33")"));
+  write_bytes(dir / "matte.svg", strip(R"(data-matte="")"));
   write_bytes(dir / "picture.gif", "GIF89a");
   const std::string ok = (dir / "ok.svg").string(), out = (dir / "out.bmp").string();
   const struct {
@@ -116,6 +117,7 @@ TEST(ArtTool, RefusesBadArgumentsAndPictures) {
       {{(dir / "bad.svg").string(), out}, 1, ""},
       {{(dir / "nosize.svg").string(), out}, 1, "width and a height"},
       {{(dir / "share.svg").string(), out}, 1, "data-translucent must be"},
+      {{(dir / "matte.svg").string(), out}, 1, "data-matte must be"},
       {{(dir / "picture.gif").string(), out}, 1, "must be an .svg or a .png"},
       {{ok, (dir / "no" / "such" / "folder.bmp").string()}, 1, "cannot write"},
   };

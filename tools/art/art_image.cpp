@@ -118,22 +118,34 @@ std::optional<ArtImage> load_svg(const std::string& path, std::string& problem) 
 
 }  // namespace
 
+std::optional<int32_t> parse_share(std::string_view text) {
+  int32_t value = -1;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (value != 0 && value != 25 && value != 50 && value != 75) return std::nullopt;
+  return value;
+}
+
+std::optional<uint32_t> parse_colour(std::string_view text) {
+  if (text.size() != 7 || text[0] != '#') return std::nullopt;
+  uint32_t value = 0;
+  auto [end, error] = std::from_chars(text.data() + 1, text.data() + text.size(), value, 16);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 bool read_svg_settings(const std::string& svg, ArtImage& out, std::string& problem) {
   if (auto share = root_attribute(svg, "data-translucent")) {
-    int32_t value = -1;
-    auto [end, error] = std::from_chars(share->data(), share->data() + share->size(), value);
-    if (error != std::errc() || end != share->data() + share->size() ||
-        (value != 0 && value != 25 && value != 50 && value != 75)) {
+    std::optional<int32_t> value = parse_share(*share);
+    if (!value) {
       problem = "data-translucent must be 0, 25, 50 or 75";
       return false;
     }
     out.background_share = value;
   }
   if (auto matte = root_attribute(svg, "data-matte")) {
-    uint32_t value = 0;
-    const bool hashed = matte->size() == 7 && (*matte)[0] == '#';
-    auto [end, error] = std::from_chars(matte->data() + 1, matte->data() + matte->size(), value, 16);
-    if (!hashed || error != std::errc() || end != matte->data() + matte->size()) {
+    std::optional<uint32_t> value = parse_colour(*matte);
+    if (!value) {
       problem = "data-matte must be a colour #RRGGBB";
       return false;
     }

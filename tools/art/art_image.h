@@ -2,6 +2,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "pixel_coding.h"
 #include "platform/icon_theme.h"
@@ -21,5 +22,11 @@ constexpr int32_t kMaxArtSide = 4096;
 // when it cannot be read.
 std::optional<ArtImage> load_art_image(const std::string& path, std::string& problem);
 
-// Settings from the root element of SVG text (exposed for testing).
+// A share of the background as written in options and attributes: "0",
+// "25", "50" or "75"; no value for anything else.
+std::optional<int32_t> parse_share(std::string_view text);
+// A colour "#RRGGBB" as 0xRRGGBB; no value for anything else.
+std::optional<uint32_t> parse_colour(std::string_view text);
+
+// Settings from the root element of SVG text.
 bool read_svg_settings(const std::string& svg, ArtImage& out, std::string& problem);

@@ -1,6 +1,5 @@
 // vantoro-art: turns a skin picture drawn as SVG (or PNG) into the 16-bit
 // bitmap the skin engine loads.
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -53,22 +52,11 @@ std::string parse(int argc, char** argv, Args& out) {
     const std::string_view arg = argv[i];
     const bool has_value = i + 1 < argc;
     if (arg == "--translucent" && has_value) {
-      const std::string_view value = argv[++i];
-      int32_t share = -1;
-      auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), share);
-      if (error != std::errc() || end != value.data() + value.size() ||
-          (share != 0 && share != 25 && share != 50 && share != 75)) {
-        return "--translucent needs 0, 25, 50 or 75";
-      }
-      out.share = share;
+      out.share = parse_share(argv[++i]);
+      if (!out.share) return "--translucent needs 0, 25, 50 or 75";
     } else if (arg == "--matte" && has_value) {
-      const std::string_view value = argv[++i];
-      uint32_t matte = 0;
-      auto [end, error] = std::from_chars(value.data() + (value.empty() ? 0 : 1), value.data() + value.size(), matte, 16);
-      if (value.size() != 7 || value[0] != '#' || error != std::errc() || end != value.data() + value.size()) {
-        return "--matte needs a colour #RRGGBB";
-      }
-      out.matte = matte;
+      out.matte = parse_colour(argv[++i]);
+      if (!out.matte) return "--matte needs a colour #RRGGBB";
     } else if (arg.starts_with("--")) {
       return "unexpected argument " + std::string(arg);
     } else {
