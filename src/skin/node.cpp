@@ -69,7 +69,10 @@ void Node::set_text(std::u16string_view name, const std::u16string& text) {
 }
 
 void Node::add_child(Node* child) {
-  if (!child || child == this) throw std::invalid_argument("Node::add_child: needs another element");
+  if (!child) throw std::invalid_argument("Node::add_child: needs an element");
+  for (Node* ancestor = this; ancestor; ancestor = ancestor->parent_) {
+    if (ancestor == child) throw std::invalid_argument("Node::add_child: an element cannot be its own descendant");
+  }
   if (child->parent_ && child->parent_ != this) child->parent_->remove_child(child);
   child->parent_ = this;
   children_.push_back(child);

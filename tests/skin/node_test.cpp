@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "device/log_capture.h"
 #include "gfx/visibility_animation.h"
 #include "skin/memory_report.h"
@@ -81,6 +83,8 @@ TEST(Node, OwnershipAndStaleMarks) {
   root.add_child(moved);  // taken from its previous parent
   EXPECT_TRUE(other.children().empty());
   EXPECT_EQ(root.children().size(), 1u);
+  EXPECT_THROW(moved->add_child(&root), std::invalid_argument);  // no cycles
+  EXPECT_THROW(root.add_child(&root), std::invalid_argument);
 }
 
 TEST(Node, CachedElementIsRedrawnOnlyWhenDirty) {
