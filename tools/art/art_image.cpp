@@ -10,6 +10,22 @@
 #include <librsvg/rsvg.h>
 #endif
 
+std::optional<int32_t> parse_share(std::string_view text) {
+  int32_t value = -1;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (value != 0 && value != 25 && value != 50 && value != 75) return std::nullopt;
+  return value;
+}
+
+std::optional<uint32_t> parse_colour(std::string_view text) {
+  if (text.size() != 7 || text[0] != '#') return std::nullopt;
+  uint32_t value = 0;
+  auto [end, error] = std::from_chars(text.data() + 1, text.data() + text.size(), value, 16);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 namespace {
 
 bool ends_with(const std::string& text, std::string_view suffix) {
@@ -96,6 +112,27 @@ std::optional<platform::RgbaImage> render_svg(const std::string& svg, std::strin
 }
 #endif
 
+// Settings from the root element of SVG text.
+bool read_svg_settings(const std::string& svg, ArtImage& out, std::string& problem) {
+  if (auto share = root_attribute(svg, "data-translucent")) {
+    std::optional<int32_t> value = parse_share(*share);
+    if (!value) {
+      problem = "data-translucent must be 0, 25, 50 or 75";
+      return false;
+    }
+    out.background_share = value;
+  }
+  if (auto matte = root_attribute(svg, "data-matte")) {
+    std::optional<uint32_t> value = parse_colour(*matte);
+    if (!value) {
+      problem = "data-matte must be a colour #RRGGBB";
+      return false;
+    }
+    out.matte = value;
+  }
+  return true;
+}
+
 std::optional<ArtImage> load_svg(const std::string& path, std::string& problem) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -117,42 +154,6 @@ std::optional<ArtImage> load_svg(const std::string& path, std::string& problem) 
 }
 
 }  // namespace
-
-std::optional<int32_t> parse_share(std::string_view text) {
-  int32_t value = -1;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if (value != 0 && value != 25 && value != 50 && value != 75) return std::nullopt;
-  return value;
-}
-
-std::optional<uint32_t> parse_colour(std::string_view text) {
-  if (text.size() != 7 || text[0] != '#') return std::nullopt;
-  uint32_t value = 0;
-  auto [end, error] = std::from_chars(text.data() + 1, text.data() + text.size(), value, 16);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-bool read_svg_settings(const std::string& svg, ArtImage& out, std::string& problem) {
-  if (auto share = root_attribute(svg, "data-translucent")) {
-    std::optional<int32_t> value = parse_share(*share);
-    if (!value) {
-      problem = "data-translucent must be 0, 25, 50 or 75";
-      return false;
-    }
-    out.background_share = value;
-  }
-  if (auto matte = root_attribute(svg, "data-matte")) {
-    std::optional<uint32_t> value = parse_colour(*matte);
-    if (!value) {
-      problem = "data-matte must be a colour #RRGGBB";
-      return false;
-    }
-    out.matte = value;
-  }
-  return true;
-}
 
 std::optional<ArtImage> load_art_image(const std::string& path, std::string& problem) {
   if (ends_with(path, ".svg")) return load_svg(path, problem);

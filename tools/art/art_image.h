@@ -27,6 +27,3 @@ std::optional<ArtImage> load_art_image(const std::string& path, std::string& pro
 std::optional<int32_t> parse_share(std::string_view text);
 // A colour "#RRGGBB" as 0xRRGGBB; no value for anything else.
 std::optional<uint32_t> parse_colour(std::string_view text);
-
-// Settings from the root element of SVG text.
-bool read_svg_settings(const std::string& svg, ArtImage& out, std::string& problem);
