@@ -112,20 +112,31 @@ void RuleBlitter::tile_shifted(uint16_t* dst, const uint16_t* src_row, int32_t x
 
 inline void RuleBlitter::run_row(uint16_t* dst, const uint16_t* src_row, RowRuns runs, uint32_t first,
                                  uint32_t last) const {
+  auto apply = [&](RunAction action, uint32_t lo, uint32_t hi) {
+    // Copies and skips are by far the most common runs.
+    if (action == RunAction::copy)
+      std::memcpy(dst + (lo - first), src_row + lo, (hi - lo) * sizeof(uint16_t));
+    else if (action == RunAction::mixed)
+      rule_.span(dst + (lo - first), src_row + lo, hi - lo);
+    else if (action == RunAction::blend)
+      rule_.blend(dst + (lo - first), src_row + lo, hi - lo);
+  };
+  if (first == 0 && !runs.empty() && last == runs.back().end) {
+    // The whole row, the usual case: no run is cut.
+    uint32_t lo = 0;
+    for (const PixelRun& run : runs) {
+      apply(run.action, lo, run.end);
+      lo = run.end;
+    }
+    return;
+  }
   const PixelRun* run = runs.data();
   const PixelRun* const end = run + runs.size();
   if (first > 0)
     run = std::upper_bound(run, end, first, [](uint32_t x, const PixelRun& r) { return x < r.end; });
   for (uint32_t lo = first; run != end && lo < last; ++run) {
     const uint32_t hi = std::min(run->end, last);
-    const RunAction action = run->action;
-    // Copies and skips are by far the most common runs.
-    if (action == RunAction::copy)
-      std::memmove(dst + (lo - first), src_row + lo, (hi - lo) * sizeof(uint16_t));
-    else if (action == RunAction::mixed)
-      rule_.span(dst + (lo - first), src_row + lo, hi - lo);
-    else if (action == RunAction::blend)
-      rule_.blend(dst + (lo - first), src_row + lo, hi - lo);
+    apply(run->action, lo, hi);
     lo = hi;
   }
 }
