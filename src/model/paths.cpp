@@ -1,5 +1,6 @@
 #include "model/paths.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -9,27 +10,30 @@
 
 #include "model/log.h"
 #include "model/special_folders.h"
+#include "platform/user_folders.h"
 #include "platform/utf.h"
 
 namespace {
 
 struct ModuleFacts {
   std::u16string full_name;
-  std::u16string path;  // the folder, no separator at its end
-  std::u16string name;  // after the last separator, extension included
+  std::u16string path;    // the folder, no separator at its end
+  std::u16string name;    // after the last separator, extension included
+  std::u16string prefix;  // the installation prefix; empty in the portable layout
 };
 
 std::mutex facts_mutex;
 std::optional<ModuleFacts> module_facts;
 
 ModuleFacts facts_of(const std::u16string& full_name) {
-  ModuleFacts facts{full_name, {}, full_name};
+  ModuleFacts facts{full_name, {}, full_name, {}};
   const size_t last = full_name.find_last_of(u"\\/");
   if (last != std::u16string::npos) {
     facts.path = full_name.substr(0, last + 1);
     facts.path.pop_back();  // the separator itself
     facts.name = full_name.substr(last + 1);
   }
+  facts.prefix = installation_prefix(facts.path);
   return facts;
 }
 
@@ -76,9 +80,33 @@ std::u16string expansion(const Macro& macro, const ModuleFacts& module) {
     case Expansion::full_name: return module.full_name;
     case Expansion::path: return module.path;
     case Expansion::name: return module.name;
-    case Expansion::folder: return special_folder(macro.folder_id, module.path);
+    case Expansion::folder: return special_folder(macro.folder_id, module.path, module.prefix);
   }
   return {};
+}
+
+bool exists(const std::u16string& path) {
+  struct stat facts{};
+  return stat(platform::to_utf8(path).c_str(), &facts) == 0;
+}
+
+bool is_folder(const std::u16string& path) {
+  struct stat facts{};
+  return stat(platform::to_utf8(path).c_str(), &facts) == 0 && S_ISDIR(facts.st_mode);
+}
+
+// The installed layout's application folder: the user's folder layered
+// over the installed resources. A file of the user's own wins; folders that
+// exist among the resources are theirs (skins and languages are found
+// there); anything else is the user's, so new files are written there and
+// that folder is made when first needed.
+std::u16string layered_app_path(const ModuleFacts& module, const std::u16string& rest) {
+  const std::u16string user = user_app_folder() + rest;
+  const std::u16string installed = installed_resources(module.prefix) + rest;
+  if (exists(user) && !(is_folder(user) && exists(installed))) return user;
+  if (exists(installed)) return installed;
+  platform::make_private_folder(platform::to_utf8(user_app_folder()));
+  return user;
 }
 
 }  // namespace
@@ -94,18 +122,30 @@ std::u16string get_app_path() {
 
 std::u16string expand_path(const std::u16string& name) {
   const ModuleFacts module = facts();
-  std::u16string result;
-  size_t skip = 0;
+  const Macro* found = nullptr;
   for (const Macro& macro : kMacros) {
     if (name.compare(0, macro.text.size(), macro.text) == 0) {
-      result = expansion(macro, module);
-      skip = macro.text.size();
+      found = &macro;
       break;
     }
   }
-  result.reserve(result.size() + name.size() - skip);
-  for (size_t i = skip; i < name.size(); ++i) result += name[i] == u'\\' ? u'/' : name[i];
-  return result;
+  const size_t skip = found ? found->text.size() : 0;
+  std::u16string rest;
+  rest.reserve(name.size() - skip);
+  for (size_t i = skip; i < name.size(); ++i) rest += name[i] == u'\\' ? u'/' : name[i];
+  if (!found) return rest;
+  if (found->kind == Expansion::path && !module.prefix.empty()) return layered_app_path(module, rest);
+  return expansion(*found, module) + rest;
+}
+
+std::vector<std::u16string> app_folder_layers() {
+  const ModuleFacts module = facts();
+  if (module.prefix.empty()) return {module.path};
+  std::vector<std::u16string> layers;
+  for (const std::u16string& folder : {user_app_folder(), installed_resources(module.prefix)}) {
+    if (is_folder(folder)) layers.push_back(folder);
+  }
+  return layers;
 }
 
 void set_app_path_for_testing(const std::u16string& full_name) {
