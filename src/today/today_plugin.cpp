@@ -11,7 +11,7 @@ namespace {
 TodayPlugin* installed = nullptr;
 
 // Windows of plug-ins already destroyed. The host may still hold them, so
-// they stay valid (answering nothing) until the library is unloaded.
+// they stay valid (answering nothing) for the life of the process.
 std::vector<std::unique_ptr<TodayWindow>>& retired_windows() {
   static auto* windows = new std::vector<std::unique_ptr<TodayWindow>>;
   return *windows;
@@ -48,8 +48,6 @@ DisplayInfo screen_info(TodayWindow* parent) {
 }
 
 }  // namespace
-
-TodayPlugin* TodayPlugin::current() { return installed; }
 
 void TodayPlugin::destroy_current() {
   TodayPlugin* plugin = installed;

@@ -23,8 +23,6 @@ class TodayPlugin {
   static TodayWindow* initialize(TodayListItem& item, TodayWindow* parent, const std::u16string& name,
                                  const std::u16string& skin_file, const std::u16string& language,
                                  const std::u16string& key_word);
-  // The installed plug-in, or null.
-  static TodayPlugin* current();
   // Destroys the installed plug-in (its thread or the process ends).
   static void destroy_current();
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "app/framework_error.h"
@@ -58,18 +59,22 @@ TEST(ItemSchedulerTest, ATimerOfTheItemRunsOutThroughTheHost) {
   Runs runs;
   Timer timer(&runs, item.scheduler());
 
+  // The scheduler keeps time on the real clock (a millisecond may pass
+  // before it asks for its timer), the host on the display's.
   timer.start(0.02);
-  EXPECT_EQ(display.timer_interval(platform::TimerId::scheduler), 20u);
-  // The scheduler keeps time on the real clock, the host on the display's.
+  const std::optional<uint32_t> interval = display.timer_interval(platform::TimerId::scheduler);
+  ASSERT_TRUE(interval);
+  EXPECT_GE(*interval, 15u);
+  EXPECT_LE(*interval, 20u);
   std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  display.advance(20);
+  display.advance(*interval);
   handle_queued(display, *host);
   EXPECT_EQ(runs.count, 1);
   EXPECT_FALSE(display.timer_interval(platform::TimerId::scheduler));
 
   // A cancelled timer completes at once and never reaches its listener.
   timer.start(10);
-  EXPECT_EQ(display.timer_interval(platform::TimerId::scheduler), 10000u);
+  EXPECT_GE(display.timer_interval(platform::TimerId::scheduler).value_or(0), 9900u);
   timer.cancel();
   handle_queued(display, *host);
   EXPECT_EQ(runs.count, 1);

@@ -134,8 +134,12 @@ class TodayHostTest : public ::testing::Test {
     for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
     return platform::to_utf8(text);
   }
-  TodayInitializeCustomItem entry_of(const fs::path& library) {
-    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // The export of a fresh library copy on the built skin, to be called
+  // with the host's parent window as the host would.
+  TodayInitializeCustomItem direct_entry() {
+    use_built_skin();
+    host_ = std::make_unique<TodayHost>(display_, 96);
+    void* handle = dlopen(copy_library().c_str(), RTLD_NOW | RTLD_LOCAL);
     return handle ? reinterpret_cast<TodayInitializeCustomItem>(dlsym(handle, TODAY_ITEM_ENTRY)) : nullptr;
   }
   static intptr_t send(TodayWindow* window, uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0) {
@@ -296,10 +300,8 @@ TEST_F(TodayHostTest, TheStartUpLeavesEnabledAtZeroOnlyWhenTheFormCannotBeBuilt)
 }
 
 TEST_F(TodayHostTest, ADisabledItemOrAForeignRecordGivesNoWindow) {
-  use_built_skin();
-  auto entry = entry_of(copy_library());
+  const TodayInitializeCustomItem entry = direct_entry();
   ASSERT_TRUE(entry);
-  host_ = std::make_unique<TodayHost>(display_, 96);
 
   TodayListItem disabled = make_item_record(u"Vantoro", 0);
   disabled.fEnabled = 0;
@@ -316,10 +318,8 @@ TEST_F(TodayHostTest, ADisabledItemOrAForeignRecordGivesNoWindow) {
 }
 
 TEST_F(TodayHostTest, ASecondInitialisationReplacesTheFirstObject) {
-  use_built_skin();
-  auto entry = entry_of(copy_library());
+  const TodayInitializeCustomItem entry = direct_entry();
   ASSERT_TRUE(entry);
-  host_ = std::make_unique<TodayHost>(display_, 96);
   TodayListItem first = make_item_record(u"Vantoro", 0);
   TodayListItem second = make_item_record(u"Vantoro", 0);
 
