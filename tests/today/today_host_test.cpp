@@ -11,6 +11,7 @@
 #include "item_library.h"
 #include "model/registry.h"
 #include "platform/utf.h"
+#include "platform/virtual_keys.h"
 #include "support/argv_recorder.h"
 #include "support/fake_display.h"
 #include "support/scoped_registry.h"
@@ -266,6 +267,53 @@ TEST_F(TodayHostTest, PressesFollowTheCaptureRules) {
   EXPECT_NE(log.find("WM_CAPTURECHANGED point=65516 500"), std::string::npos);
   EXPECT_NE(log.find("WM_CAPTURECHANGED point=-1000000 -1000000"), std::string::npos);
   EXPECT_EQ(log.find("execute_file("), std::string::npos);
+}
+
+// An item made in the test's process that records the selection messages.
+struct SelectionItem {
+  static intptr_t proc(TodayWindow* window, uint32_t message, uintptr_t, intptr_t) {
+    auto* self = static_cast<SelectionItem*>(window->owner);
+    if (message == TODAY_RECEIVEDSELECTION || message == TODAY_LOSTSELECTION) self->messages.push_back(message);
+    return message == TODAY_RECEIVEDSELECTION ? self->accepts : 0;
+  }
+  TodayWindow window{sizeof(TodayWindow), TODAY_ITEM_VERSION, proc, this};
+  bool accepts = false;
+  std::vector<uint32_t> messages;
+};
+
+TEST_F(TodayHostTest, TheSelectionKeysMoveTheSelectionToItemsThatTakeIt) {
+  HostItem& vantoro = start_shown();
+  SelectionItem refusing;
+  SelectionItem taking;
+  taking.accepts = true;
+  for (SelectionItem* made : {&refusing, &taking}) {
+    auto item = std::make_unique<HostItem>();
+    item->record = make_item_record(u"Test", 0);
+    item->record.hwndCustom = &made->window;
+    host_->add(std::move(item));
+  }
+  platform::Event key;
+  key.type = platform::EventType::key_down;
+  const auto press = [&](uint32_t virtual_key) {
+    key.virtual_key = virtual_key;
+    host_->handle(key);
+  };
+
+  press(vk::down);
+  EXPECT_EQ(host_->selected(), &vantoro);
+  press(vk::down);  // passes over the item that refuses
+  EXPECT_EQ(host_->selected(), host_->items()[2].get());
+  press(vk::down);  // nothing further down
+  EXPECT_EQ(host_->selected(), host_->items()[2].get());
+  press(vk::up);
+  EXPECT_EQ(host_->selected(), &vantoro);
+
+  EXPECT_EQ(refusing.messages, (std::vector<uint32_t>{TODAY_RECEIVEDSELECTION, TODAY_RECEIVEDSELECTION}));
+  EXPECT_EQ(taking.messages, (std::vector<uint32_t>{TODAY_RECEIVEDSELECTION, TODAY_LOSTSELECTION}));
+  const std::string log = library_log();
+  EXPECT_NE(log.find("WM_TODAYCUSTOM_RECEIVEDSELECTION 1"), std::string::npos);
+  EXPECT_NE(log.find("WM_TODAYCUSTOM_LOSTSELECTION"), std::string::npos);
+  host_.reset();  // before the items made here go
 }
 
 TEST_F(TodayHostTest, TheStartUpLeavesEnabledAtZeroOnlyWhenTheFormCannotBeBuilt) {
