@@ -169,6 +169,8 @@ class Node {
   // Recomputes each child's parent-visible flag and tells those whose shown
   // state changed.
   void propagate_visibility();
+  // This element only; mark_dirty_up() marks the ancestors too.
+  void set_dirty(bool dirty) { dirty_ = dirty; }
 
  private:
   struct Measure {
