@@ -1,5 +1,7 @@
 #include "launcher/main_screen.h"
 
+#include <cmath>
+
 #include "app/application.h"
 #include "device/battery.h"
 #include "device/date_time.h"
@@ -266,10 +268,23 @@ void MainScreen::on_click(Button& button, const ClickInfo&) {
 
 void MainScreen::on_state_click(CheckBox&, const ClickInfo&) { open_menu(u"ProfilesMenu"); }
 
-void MainScreen::list_up() { list_->scroll_to(list_up_target(sections_, list_->first() + 1)); }
+// The row the list buttons count from: the first one that shows below the
+// list's top border. Rows that the list keeps in that border (it fills it
+// from above) do not count, or a jump could never get past its own target.
+int32_t MainScreen::first_shown_row() const {
+  int32_t y = static_cast<int32_t>(std::floor(list_->offset()));
+  for (const auto& row : list_->rows()) {
+    const int32_t height = static_cast<int32_t>(row->animated_height());
+    if (row->index() >= 0 && y + height > list_->scroll_border_min()) return row->index();
+    y += height;
+  }
+  return list_->first() + 1;
+}
+
+void MainScreen::list_up() { list_->scroll_to(list_up_target(sections_, first_shown_row())); }
 
 void MainScreen::list_down() {
-  if (const std::optional<int32_t> target = list_down_target(sections_, list_->first() + 1)) list_->scroll_to(*target);
+  if (const std::optional<int32_t> target = list_down_target(sections_, first_shown_row())) list_->scroll_to(*target);
 }
 
 void MainScreen::open_menu(const std::u16string& key) { menu_->open(key, u"", true); }

@@ -98,9 +98,11 @@ class MainScreen final : public Form,
   void refresh();
   // The list's row count from the screen width and the catalogue.
   void size_list();
-  // Moves the list by sections, as the two list buttons do.
+  // Moves the list by sections, as the two list buttons do, counting from
+  // the first row that shows below the list's top border.
   void list_up();
   void list_down();
+  int32_t first_shown_row() const;
 
   // Opens a menu page as an overlay ("AppMenu", "MainMenu", "ProfilesMenu").
   void open_menu(const std::u16string& key);

@@ -137,13 +137,22 @@ TEST_F(MainScreenTest, RefreshShowsOperatorGaugesAndProfile) {
 TEST_F(MainScreenTest, ListButtonsMoveTheListBySections) {
   for (int i = 0; i < 30; ++i) add_program("p" + std::to_string(i) + ".desktop", "P" + std::to_string(i), "true");
   MainScreen& screen = start();
+  // A blank band above the rows, which the list fills with the rows above
+  // its top row: the jumps count from the first row below it.
+  screen.list().set_scroll_borders(8, 0);
   const int32_t applications_separator = screen.sections().start(ListSection::applications) - 1;
   tap(225, 12);  // btnListDown, the last button of the top bar
   frame();
-  EXPECT_EQ(screen.list().first() + 1, applications_separator);
+  EXPECT_EQ(screen.first_shown_row(), applications_separator);
+  tap(225, 12);  // towards the settings, as far as the list's end lets it go
+  frame();
+  EXPECT_GT(screen.first_shown_row(), applications_separator);
   tap(195, 12);  // btnListUp
   frame();
-  EXPECT_EQ(screen.list().first() + 1, 0);
+  EXPECT_EQ(screen.first_shown_row(), applications_separator);
+  tap(195, 12);
+  frame();
+  EXPECT_EQ(screen.first_shown_row(), 0);
 }
 
 TEST_F(MainScreenTest, RefillKeepsRowsAndChangesOnlyTheSectionEnds) {
