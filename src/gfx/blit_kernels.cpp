@@ -27,10 +27,6 @@ struct Translucent {
     return s == kKeyPixel ? t : shown;
   }
 };
-template <uint16_t (*Part)(uint16_t)>
-struct Blend {
-  static uint16_t apply(uint16_t t, uint16_t s) { return static_cast<uint16_t>(s + Part(t)); }
-};
 struct OpaqueOnly {
   // The key has bit 5 clear, so "opaque" alone decides.
   static uint16_t apply(uint16_t t, uint16_t s) { return (s & kOpaqueBit) ? s : t; }
@@ -84,16 +80,6 @@ VANTORO_RULE_KERNELS(blit_opaque_only, OpaqueOnly)
 VANTORO_RULE_KERNELS(blit_mark_changed, MarkChanged)
 
 #undef VANTORO_RULE_KERNELS
-
-VANTORO_PIXEL_KERNEL void blend_translucent25_565(uint16_t* dst, const uint16_t* src, size_t n) {
-  span<Blend<quarter_of>>(dst, src, n);
-}
-VANTORO_PIXEL_KERNEL void blend_translucent50_565(uint16_t* dst, const uint16_t* src, size_t n) {
-  span<Blend<half_of>>(dst, src, n);
-}
-VANTORO_PIXEL_KERNEL void blend_translucent75_565(uint16_t* dst, const uint16_t* src, size_t n) {
-  span<Blend<three_quarters_of>>(dst, src, n);
-}
 
 VANTORO_PIXEL_KERNEL void gather_stretch_565(uint16_t* dst, const uint16_t* src, uint32_t x, uint32_t step, size_t n) {
   for (size_t i = 0; i < n; ++i) {

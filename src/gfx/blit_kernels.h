@@ -25,10 +25,6 @@ void blit_keyed_565(uint16_t* dst, const uint16_t* src, size_t n);
 void blit_translucent25_565(uint16_t* dst, const uint16_t* src, size_t n);
 void blit_translucent50_565(uint16_t* dst, const uint16_t* src, size_t n);
 void blit_translucent75_565(uint16_t* dst, const uint16_t* src, size_t n);
-// The same sums for sources known to be all translucent (no key, no opaque).
-void blend_translucent25_565(uint16_t* dst, const uint16_t* src, size_t n);
-void blend_translucent50_565(uint16_t* dst, const uint16_t* src, size_t n);
-void blend_translucent75_565(uint16_t* dst, const uint16_t* src, size_t n);
 // t' = s where opaque, else t
 void blit_opaque_only_565(uint16_t* dst, const uint16_t* src, size_t n);
 // t' = s where t = s, else s with bit 5 set

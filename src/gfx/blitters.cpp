@@ -2,16 +2,13 @@
 
 namespace {
 
-constexpr BlitRule kCopy{&blit_copy_565, &blit_copy_rows_565, nullptr, RunView::keyed, false};
-constexpr BlitRule kKeyed{&blit_keyed_565, &blit_keyed_rows_565, nullptr, RunView::keyed, true};
-constexpr BlitRule kTranslucent25{&blit_translucent25_565, &blit_translucent25_rows_565, &blend_translucent25_565,
-                                  RunView::translucent, true};
-constexpr BlitRule kTranslucent50{&blit_translucent50_565, &blit_translucent50_rows_565, &blend_translucent50_565,
-                                  RunView::translucent, true};
-constexpr BlitRule kTranslucent75{&blit_translucent75_565, &blit_translucent75_rows_565, &blend_translucent75_565,
-                                  RunView::translucent, true};
-constexpr BlitRule kOpaqueOnly{&blit_opaque_only_565, &blit_opaque_only_rows_565, nullptr, RunView::opaque_only, true};
-constexpr BlitRule kMarkChanged{&blit_mark_changed_565, &blit_mark_changed_rows_565, nullptr, RunView::keyed, false};
+constexpr BlitRule kCopy{&blit_copy_565, &blit_copy_rows_565, RunView::keyed, false};
+constexpr BlitRule kKeyed{&blit_keyed_565, &blit_keyed_rows_565, RunView::keyed, true};
+constexpr BlitRule kTranslucent25{&blit_translucent25_565, &blit_translucent25_rows_565, RunView::translucent, true};
+constexpr BlitRule kTranslucent50{&blit_translucent50_565, &blit_translucent50_rows_565, RunView::translucent, true};
+constexpr BlitRule kTranslucent75{&blit_translucent75_565, &blit_translucent75_rows_565, RunView::translucent, true};
+constexpr BlitRule kOpaqueOnly{&blit_opaque_only_565, &blit_opaque_only_rows_565, RunView::opaque_only, true};
+constexpr BlitRule kMarkChanged{&blit_mark_changed_565, &blit_mark_changed_rows_565, RunView::keyed, false};
 
 }  // namespace
 

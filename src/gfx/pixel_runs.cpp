@@ -43,11 +43,11 @@ PixelRuns::PixelRuns(const PixelBuffer& pixels) {
   const int32_t height = pixels.height();
   const auto width = static_cast<uint32_t>(pixels.width());
   for (View& view : views_) view.row_first.reserve(static_cast<size_t>(height) + 1);
-  // Per pixel, the action of the translucent view (skip 0, copy 1, blend 2);
+  // Per pixel, the action of the translucent view (skip 0, copy 1, mixed 2);
   // the other two views follow from it.
   std::vector<uint8_t> kinds(width), actions(width);
   static_assert(static_cast<int>(RunAction::skip) == 0 && static_cast<int>(RunAction::copy) == 1 &&
-                static_cast<int>(RunAction::blend) == 2);
+                static_cast<int>(RunAction::mixed) == 2);
   auto add = [&](RunView v, const uint8_t* row_actions) {
     View& view = views_[static_cast<int>(v)];
     view.row_first.push_back(static_cast<uint32_t>(view.runs.size()));
@@ -65,5 +65,13 @@ PixelRuns::PixelRuns(const PixelBuffer& pixels) {
     for (uint32_t x = 0; x < width; ++x) actions[x] = kinds[x] == 1;
     add(RunView::opaque_only, actions.data());
   }
-  for (View& view : views_) view.row_first.push_back(static_cast<uint32_t>(view.runs.size()));
+  const uint64_t all = uint64_t{width} * static_cast<uint64_t>(height);
+  for (View& view : views_) {
+    view.row_first.push_back(static_cast<uint32_t>(view.runs.size()));
+    uint64_t whole = 0;  // pixels in skipped or copied runs
+    for (int32_t y = 0; y < height; ++y)
+      for (uint32_t i = view.row_first[y], start = 0; i < view.row_first[y + 1]; start = view.runs[i++].end)
+        if (view.runs[i].action != RunAction::mixed) whole += view.runs[i].end - start;
+    view.useful = all > 0 && whole * 4 >= all;
+  }
 }

@@ -3,9 +3,11 @@
 // sees pixels in one of three ways (its view); each view has its own runs:
 //   keyed        key: skip, anything else: copy
 //   opaque_only  opaque: copy, anything else: skip
-//   translucent  key: skip, opaque: copy, translucent: blend
-// Runs shorter than kShortRun inside a row are joined into "mixed" runs that
-// the per-pixel kernel handles, where one call costs less than many tiny ones.
+//   translucent  key: skip, opaque: copy, anything else: mixed
+// Mixed runs go to the rule's per-pixel kernel; runs shorter than kShortRun
+// inside a row join them, where one call costs less than many tiny ones.
+// (Translucent pixels are left to that kernel: it reads the target either
+// way, and a separate blend costs more calls than it saves.)
 #pragma once
 #include <cstdint>
 #include <span>
@@ -14,7 +16,7 @@
 class PixelBuffer;
 
 enum class RunView : uint8_t { keyed = 0, opaque_only = 1, translucent = 2 };
-enum class RunAction : uint8_t { skip, copy, blend, mixed };
+enum class RunAction : uint8_t { skip, copy, mixed };
 
 // A run begins where the previous one of its row ends (the first at 0).
 struct PixelRun {
@@ -31,6 +33,10 @@ class PixelRuns {
   PixelRuns() = default;
   explicit PixelRuns(const PixelBuffer& pixels);
 
+  // Whether a view's runs pay their way: at least a quarter of the pixels lie
+  // in runs that are skipped or copied whole. Otherwise the per-pixel kernel
+  // on whole rows is faster than reading the runs.
+  bool useful(RunView view) const { return views_[static_cast<int>(view)].useful; }
   // The runs of row y (0 <= y < height) in one view; they cover the whole row.
   RowRuns row(RunView view, int32_t y) const {
     const View& v = views_[static_cast<int>(view)];
@@ -41,6 +47,7 @@ class PixelRuns {
   struct View {
     std::vector<PixelRun> runs;
     std::vector<uint32_t> row_first;  // index of each row's first run, plus the end
+    bool useful = false;
   };
   View views_[3];
 };

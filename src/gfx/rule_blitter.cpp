@@ -118,8 +118,6 @@ inline void RuleBlitter::run_row(uint16_t* dst, const uint16_t* src_row, RowRuns
       std::memcpy(dst + (lo - first), src_row + lo, (hi - lo) * sizeof(uint16_t));
     else if (action == RunAction::mixed)
       rule_.span(dst + (lo - first), src_row + lo, hi - lo);
-    else if (action == RunAction::blend)
-      rule_.blend(dst + (lo - first), src_row + lo, hi - lo);
   };
   if (first == 0 && !runs.empty() && last == runs.back().end) {
     // The whole row, the usual case: no run is cut.
@@ -144,14 +142,14 @@ inline void RuleBlitter::run_row(uint16_t* dst, const uint16_t* src_row, RowRuns
 void RuleBlitter::copy_runs(uint16_t* dst, const uint16_t* src_row, const PixelRuns& runs, int32_t row, int32_t x0,
                             int32_t count) {
   if (count <= 0) return;
-  if (!rule_.uses_runs) return rule_.span(dst, src_row + x0, static_cast<size_t>(count));
+  if (!rule_.uses_runs || !runs.useful(rule_.view)) return rule_.span(dst, src_row + x0, static_cast<size_t>(count));
   run_row(dst, src_row, runs.row(rule_.view, row), static_cast<uint32_t>(x0), static_cast<uint32_t>(x0 + count));
 }
 
 void RuleBlitter::copy_runs_rows(uint16_t* dst, ptrdiff_t pitch, const PixelBuffer& source, const PixelRuns& runs,
                                  std::span<const int32_t> rows, int32_t x0, int32_t count) {
   if (count <= 0) return;
-  if (!rule_.uses_runs || count < kRunsFrom)
+  if (!rule_.uses_runs || count < kRunsFrom || !runs.useful(rule_.view))
     return rule_.rows(dst, pitch, source.pixels() + x0, source.pitch() / 2, rows.data(), rows.size(),
                       static_cast<size_t>(count));
   for (int32_t row : rows) {

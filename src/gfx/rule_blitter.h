@@ -5,13 +5,11 @@
 #include "gfx/blitter.h"
 
 // What a blitter does with any span of source pixels (span, or rows of
-// spans), and how it reads a picture's runs: through which view, blending
-// translucent runs with `blend`. Without runs (uses_runs false) every span
-// goes to `span`.
+// spans), and through which view it reads a picture's runs. Without runs
+// (uses_runs false) every span goes to `span`.
 struct BlitRule {
   SpanKernel span;
   RowsKernel rows;  // span on several rows
-  SpanKernel blend;
   RunView view;
   bool uses_runs;
 };

@@ -153,9 +153,12 @@ TEST_P(BlitterRandom, TileShifted) {
 }
 
 TEST_P(BlitterRandom, CopyRunsMatchesCopy) {
+  pixels.set_long_runs(true);
+  src = pixels.row(2048);
   auto buffer = PixelBuffer::create({static_cast<int32_t>(src.size()), 1});
   std::copy(src.begin(), src.end(), buffer->row(0));
   const PixelRuns runs(*buffer);
+  for (RunView view : {RunView::keyed, RunView::opaque_only, RunView::translucent}) ASSERT_TRUE(runs.useful(view));
   compare([&](Blitter& b, uint16_t* dst, uint32_t r) {
     const int32_t x0 = static_cast<int32_t>(r % 1000), count = static_cast<int32_t>((r >> 10) % 1000);
     b.copy_runs(dst, src.data(), runs, 0, x0, count);
@@ -194,7 +197,7 @@ TEST(PixelRuns, EachViewJoinsWhatItTreatsAlike) {
   EXPECT_EQ(view(RunView::opaque_only),
             (Runs{{4, A::skip}, {24, A::copy}, {44, A::skip}, {47, A::mixed}, {69, A::skip}, {70, A::mixed}}));
   EXPECT_EQ(view(RunView::translucent),
-            (Runs{{4, A::skip}, {24, A::copy}, {44, A::blend}, {49, A::mixed}, {69, A::skip}, {70, A::mixed}}));
+            (Runs{{4, A::skip}, {24, A::copy}, {49, A::mixed}, {69, A::skip}, {70, A::mixed}}));
 }
 
 }  // namespace

@@ -186,7 +186,8 @@ TEST(Picture, RandomDrawsMatchTheReferenceBlitter) {
       {[] { return std::make_unique<OpaqueOnlyBlitter>(); }, reference::Rule::opaque_only},
   };
   for (int round = 0; round < 400; ++round) {
-    const int32_t bw = 1 + pixels.below(150), bh = 1 + pixels.below(12);
+    pixels.set_long_runs(round % 2 == 0);
+    const int32_t bw = 1 + pixels.below(round % 2 == 0 ? 400 : 150), bh = 1 + pixels.below(12);
     Picture p = Picture::from_buffer(pixels.buffer(bw, bh));
     p.shift = static_cast<uint32_t>(pixels.below(2));
     auto axis = [&](int32_t extent, int32_t& a, int32_t& b, int32_t& c, int32_t& d) {
@@ -201,13 +202,13 @@ TEST(Picture, RandomDrawsMatchTheReferenceBlitter) {
     axis(bh, p.a.y, p.b.y, p.c.y, p.d.y);
     ASSERT_TRUE(p.geometry_valid());
     const Point pos(pixels.below(80) - 40, pixels.below(20) - 10);
-    const Point size(pixels.below(400), pixels.below(40));
-    const Point clip_pos(pixels.below(100), pixels.below(10)), clip_size(pixels.below(300), pixels.below(30));
+    const Point size(pixels.below(600), pixels.below(40));
+    const Point clip_pos(pixels.below(100), pixels.below(10)), clip_size(pixels.below(500), pixels.below(30));
     const auto& kind = kinds[pixels.below(4)];
-    auto background = pixels.buffer(320, 30);
-    RenderSurface fast({320, 30}), slow({320, 30});
+    auto background = pixels.buffer(520, 30);
+    RenderSurface fast({520, 30}), slow({520, 30});
     for (RenderSurface* s : {&fast, &slow})
-      for (int32_t y = 0; y < 30; ++y) std::copy(background->row(y), background->row(y) + 320, s->buffer()->row(y));
+      for (int32_t y = 0; y < 30; ++y) std::copy(background->row(y), background->row(y) + 520, s->buffer()->row(y));
     auto fast_blitter = kind.make();
     reference::ReferenceBlitter slow_blitter(kind.rule);
     {

@@ -94,10 +94,12 @@ class ReferenceBlitter final : public Blitter {
 };
 
 // Random pixels in stretches of one kind (key, opaque, translucent) of random
-// length, so that rows have both long runs and short mixed ones.
+// length, so that rows have both long runs and short mixed ones; with
+// long_runs, most stretches are long enough for the blitters to follow them.
 class PixelSource {
  public:
   explicit PixelSource(uint32_t fixed_random) : rng_(fixed_random) {}
+  void set_long_runs(bool on) { long_runs_ = on; }
 
   uint16_t any() { return static_cast<uint16_t>(rng_()); }
   int32_t below(int32_t n) { return static_cast<int32_t>(rng_() % static_cast<uint32_t>(n)); }
@@ -106,7 +108,7 @@ class PixelSource {
     std::vector<uint16_t> out;
     while (out.size() < n) {
       const int kind = below(3);
-      const int32_t length = 1 + below(below(4) == 0 ? 60 : 10);
+      const int32_t length = long_runs_ ? 1 + below(below(4) == 0 ? 10 : 200) : 1 + below(below(4) == 0 ? 60 : 10);
       for (int32_t i = 0; i < length && out.size() < n; ++i) {
         uint16_t p = any();
         if (kind == 0) p = kKey;
@@ -129,6 +131,7 @@ class PixelSource {
 
  private:
   std::mt19937 rng_;
+  bool long_runs_ = false;
 };
 
 inline std::vector<uint16_t> pixels_of(const PixelBuffer& b) {
