@@ -62,10 +62,10 @@ std::unique_ptr<PixelBuffer> read_bmp_565(ByteStream& in) {
   if (offset < static_cast<int64_t>(kHeadersSize)) return refuse("pixel offset inside the header", offset);
   const int64_t stride = stride_of(width);
   const int64_t row_bytes = width * 2;
+  const int64_t gap = offset - static_cast<int64_t>(kHeadersSize);
   const int64_t left = in.remaining();
-  if (left >= 0 && height > 0 && left < (offset - static_cast<int64_t>(kHeadersSize)) + (height - 1) * stride + row_bytes)
-    return refuse("truncated", offset, left);
-  if (!in.skip(offset - static_cast<int64_t>(kHeadersSize))) return refuse("pixel offset past the end", offset);
+  if (left >= 0 && height > 0 && left < gap + (height - 1) * stride + row_bytes) return refuse("truncated", offset, left);
+  if (!in.skip(gap)) return refuse("pixel offset past the end", offset);
 
   auto buffer = PixelBuffer::create({static_cast<int32_t>(width), static_cast<int32_t>(height)});
   if (!buffer) return nullptr;
