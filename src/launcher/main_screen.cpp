@@ -14,6 +14,7 @@
 #include "launcher/uninstall_waiter.h"
 #include "model/launch.h"
 #include "model/log.h"
+#include "model/stopwatch.h"
 #include "skin/zuridi.h"
 
 namespace {
@@ -185,6 +186,13 @@ void MainScreen::update_clock(bool force) {
     show_text(*date_, locale_date_text(now, false));
     show_text(*time_, time_text_);
   }
+}
+
+void MainScreen::draw(RenderSurface& surface, Point offset) {
+  Form::draw(surface, offset);
+  // Start-up is measured to this line.
+  if (!drawn_) log() << tick_count() << " MainScreen first frame\n";
+  drawn_ = true;
 }
 
 void MainScreen::life_cycle(double dt) {

@@ -57,6 +57,7 @@ class MainScreen final : public Form,
 
   // Form
   void life_cycle(double dt) override;
+  void draw(RenderSurface& surface, Point offset) override;
 
   // MenuProvider: the pages and commands of every menu (main_screen_menus.cpp).
   void get_entries(uint32_t context, const std::u16string& key, std::u16string& caption,
@@ -184,6 +185,7 @@ class MainScreen final : public Form,
   std::u16string operator_text_;
   std::u16string time_text_;
   int64_t clock_minute_ = -1;  // the minute the clock texts were made for
+  bool drawn_ = false;
 
   std::unique_ptr<CloseWaiter> close_waiter_;
   std::unique_ptr<UninstallWaiter> uninstall_waiter_;
