@@ -21,12 +21,6 @@ namespace {
 
 constexpr char16_t kControlPanel[] = u"%windows%/ctlpnl.exe";
 
-// The element `name` below root; null when absent.
-template <class T>
-T* find_as(const Node& root, std::u16string_view name) {
-  return dynamic_cast<T*>(root.find_child(name));
-}
-
 }  // namespace
 
 MainScreen::MainScreen(Properties& skin, CatalogueFiles catalogue)
@@ -40,7 +34,6 @@ MainScreen::MainScreen(Properties& skin, CatalogueFiles catalogue)
       reload_form_(std::make_unique<LanguageReloadForm>(skin)),
       refresh_timer_(this),
       lock_timer_(this) {
-  locked_ = true;
   reload_skin(skin);
   // The screen starts locked: its keys are taken from the start, not only
   // after a later lock.
@@ -88,7 +81,7 @@ void MainScreen::bind_elements() {
   time2_ = bind(u"time2");
   operator_ = bind(u"operator");
   profiles_ = bind(u"btnProfiles");
-  bind_profile_button();
+  if (auto* check_box = dynamic_cast<CheckBox*>(profiles_)) check_box->set_listener(this);
   battery_ = bind(u"battery");
   signal_ = bind(u"signal_strength");
   battery_button_ = bind(u"btnBattery");
@@ -100,10 +93,6 @@ void MainScreen::bind_elements() {
   top_buttons_ = bind(u"top_buttons");
   date_ = &locking_->child(u"date");
   time_ = &locking_->child(u"time");
-}
-
-void MainScreen::bind_profile_button() {
-  if (auto* check_box = dynamic_cast<CheckBox*>(profiles_)) check_box->set_listener(this);
 }
 
 void MainScreen::apply_lock_state() {
@@ -152,14 +141,17 @@ void MainScreen::refresh() {
   list_->refresh(0);
   list_->refresh(1);
   profile_ = get_sound_profile();
-  if (auto* check_box = dynamic_cast<CheckBox*>(profiles_)) {
-    if (profile_ >= 0 && static_cast<uint32_t>(profile_) < check_box->state_count()) {
-      check_box->set_state(static_cast<uint32_t>(profile_), false);
-    }
-  }
+  show_profile();
   set_gauge(battery_, battery_level());
   set_gauge(signal_, signal_strength());
   refresh_timer_.start(refresh_seconds);
+}
+
+void MainScreen::show_profile() {
+  auto* check_box = dynamic_cast<CheckBox*>(profiles_);
+  if (check_box && profile_ >= 0 && static_cast<uint32_t>(profile_) < check_box->state_count()) {
+    check_box->set_state(static_cast<uint32_t>(profile_), false);
+  }
 }
 
 void MainScreen::set_gauge(Node* gauge, double value) {
@@ -276,9 +268,8 @@ void MainScreen::on_click(Button& button, const ClickInfo&) {
 
 void MainScreen::on_state_click(CheckBox&, const ClickInfo&) { open_menu(u"ProfilesMenu"); }
 
-// The row the list buttons count from: the first one that shows below the
-// list's top border. Rows that the list keeps in that border (it fills it
-// from above) do not count, or a jump could never get past its own target.
+// Rows that the list keeps in its top border (it fills the border from
+// above) do not count, or a jump could never get past its own target.
 int32_t MainScreen::first_shown_row() const {
   int32_t y = static_cast<int32_t>(std::floor(list_->offset()));
   for (const auto& row : list_->rows()) {

@@ -127,7 +127,6 @@ class MainScreen final : public Form,
 
  private:
   void bind_elements();
-  void bind_profile_button();
   void apply_lock_state();
   ListSections current_sections() const;
   void update_clock(bool force);
@@ -144,6 +143,8 @@ class MainScreen final : public Form,
   void profile_entries(const std::u16string& key, std::u16string& caption, std::vector<MenuEntry>& entries);
   void settings_entries(std::u16string& caption, std::vector<MenuEntry>& entries);
   void set_profile(int32_t profile);
+  // "btnProfiles" shows the state of the current profile.
+  void show_profile();
   void rebuild_list();
 
   // The lock watch (main_screen_lock.cpp).
@@ -177,7 +178,7 @@ class MainScreen final : public Form,
   ElementRef<Button> held_icon_;
   ElementRef<Progress> held_gauge_;
   double hold_time_ = 0;
-  bool locked_ = true;
+  bool locked_ = true;  // a new screen is locked
   int32_t per_row_ = 1;
   ListSections sections_;
   QuickButtons lock_buttons_;

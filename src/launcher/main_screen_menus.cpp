@@ -50,7 +50,7 @@ void MainScreen::app_menu_entries(const std::u16string& key, std::u16string& cap
     caption = item.name;
     if (!launcher && !running) add(entries, u"AppRun");
     if (!launcher && running) add(entries, u"AppSwitch");
-    add(entries, tasks_->is_favorite(item.favorite_key()) ? u"AppFavoritesRemove" : u"AppFavoritesAdd");
+    add(entries, item.favorite ? u"AppFavoritesRemove" : u"AppFavoritesAdd");
     if (running) add(entries, u"AppClose");
     if (item.uninstallable()) add(entries, u"AppUninstall");
     add_cancel(entries);
@@ -148,7 +148,5 @@ void MainScreen::profile_entries(const std::u16string& key, std::u16string& capt
 void MainScreen::set_profile(int32_t profile) {
   profile_ = profile;
   set_sound_profile(profile);
-  if (auto* check_box = dynamic_cast<CheckBox*>(profiles_)) {
-    if (static_cast<uint32_t>(profile) < check_box->state_count()) check_box->set_state(static_cast<uint32_t>(profile), false);
-  }
+  show_profile();
 }

@@ -11,10 +11,6 @@ constexpr char16_t kMessengerFile[] = u"QuipTalk.exe";
 constexpr char16_t kContactsKey[] = u"ORBA Peoplewave";
 constexpr char16_t kContactsFile[] = u"Peoplewave.exe";
 
-bool installed(const char16_t* key, const char16_t* file, std::u16string& path) {
-  return find_install_dir(key, file, path);
-}
-
 std::u16string button_name(int32_t i) { return u"button" + std::u16string(1, static_cast<char16_t>(u'0' + i)); }
 
 }  // namespace
@@ -23,14 +19,14 @@ QuickProgram quick_program(int32_t button) {
   std::u16string path;
   switch (button) {
     case 0:
-      if (installed(kMessengerKey, kMessengerFile, path)) return {path, u""};
+      if (find_install_dir(kMessengerKey, kMessengerFile, path)) return {path, u""};
       return {u"%windows%/Tmail.exe", u"-service \"SMS\""};
     case 1:
       return {u"%windows%/poutlook.exe", u"tasks"};
     case 2:
       return {u"%windows%/Tmail.exe", u""};
     case 3:
-      if (installed(kContactsKey, kContactsFile, path)) return {path, u"recents"};
+      if (find_install_dir(kContactsKey, kContactsFile, path)) return {path, u"recents"};
       return {u"%windows%/cprog.exe", u""};
     default:
       return {};
@@ -42,7 +38,7 @@ int32_t quick_count(int32_t button) {
     case 0: {
       std::u16string path;
       int32_t unread = 0;
-      if (installed(kMessengerKey, kMessengerFile, path) && messenger_unread_count(unread)) return unread;
+      if (find_install_dir(kMessengerKey, kMessengerFile, path) && messenger_unread_count(unread)) return unread;
       return unread_sms_count();
     }
     case 1: return active_tasks_count();

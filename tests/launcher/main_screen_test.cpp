@@ -59,11 +59,20 @@ TEST_F(MainScreenTest, TappingAnIconRunsItsProgramAndFramesWaitForInput) {
   EXPECT_EQ(top(), screen_.get());
 }
 
-TEST_F(MainScreenTest, HoldingAnIconHalfASecondOpensItsMenuInsteadOfRunningIt) {
-  const auto marker = catalogue_.xdg().root() / "tapped";
-  add_program("touch.desktop", "Toucher", "touch " + marker.string());
-  MainScreen& screen = start();
-  press(icon_x(0), kIconY);
+class IconHoldTest : public MainScreenTest {
+ protected:
+  // The one program writes the marker when it runs; its icon is pressed.
+  MainScreen& press_program_icon() {
+    add_program("touch.desktop", "Toucher", "touch " + marker.string());
+    MainScreen& screen = start();
+    press(icon_x(0), kIconY);
+    return screen;
+  }
+  const std::filesystem::path marker = catalogue_.xdg().root() / "tapped";
+};
+
+TEST_F(IconHoldTest, HalfASecondOpensTheItemMenuInsteadOfRunningIt) {
+  MainScreen& screen = press_program_icon();
   frames(4, 0.1);
   EXPECT_EQ(top(), &screen) << "0.4 s is not yet a hold";
   EXPECT_NEAR(screen.hold_time(), 0.4, 1e-9);
@@ -76,11 +85,8 @@ TEST_F(MainScreenTest, HoldingAnIconHalfASecondOpensItsMenuInsteadOfRunningIt) {
   EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
-TEST_F(MainScreenTest, ReleasingBeforeHalfASecondRunsTheProgram) {
-  const auto marker = catalogue_.xdg().root() / "tapped";
-  add_program("touch.desktop", "Toucher", "touch " + marker.string());
-  MainScreen& screen = start();
-  press(icon_x(0), kIconY);
+TEST_F(IconHoldTest, ReleasingBeforeHalfASecondRunsTheProgram) {
+  MainScreen& screen = press_program_icon();
   frames(4, 0.1);
   release(icon_x(0), kIconY);
   frame();

@@ -216,14 +216,24 @@ TEST_F(MenusTest, AboutScreenOpensAndGoesBack) {
   EXPECT_EQ(top(), &screen);
 }
 
-TEST_F(MenusTest, CloseWaiterWaitsForTheWindowThenRefills) {
-  const auto program = catalogue_.program("slow");
-  add_program("slow.desktop", "Slow", program.string());
-  catalogue_.windows().add(9, path16(program));
-  MainScreen& screen = start();
-  hold(icon_x(0), kFavouriteIconY);
-  ASSERT_TRUE(screen.selected_item().running());
-  page(u"AppClose");
+class CloseWaiterTest : public MenusTest {
+ protected:
+  // A program with window 9 that does not close when asked; its menu's
+  // "AppClose" chosen.
+  MainScreen& close_running_program() {
+    const auto program = catalogue_.program("slow");
+    add_program("slow.desktop", "Slow", program.string());
+    catalogue_.windows().add(9, path16(program));
+    MainScreen& screen = start();
+    hold(icon_x(0), kFavouriteIconY);
+    EXPECT_TRUE(screen.selected_item().running());
+    page(u"AppClose");
+    return screen;
+  }
+};
+
+TEST_F(CloseWaiterTest, WaitsForTheWindowThenRefills) {
+  MainScreen& screen = close_running_program();
   EXPECT_TRUE(catalogue_.windows().closed.count(9));
   ASSERT_EQ(top(), &screen.close_waiter());
   frames(3);
@@ -234,13 +244,8 @@ TEST_F(MenusTest, CloseWaiterWaitsForTheWindowThenRefills) {
   EXPECT_TRUE(screen.tasks().favorites_list().empty()) << "no longer running: back among the applications";
 }
 
-TEST_F(MenusTest, CloseWaiterCancelLeavesTheProgramRunning) {
-  const auto program = catalogue_.program("slow");
-  add_program("slow.desktop", "Slow", program.string());
-  catalogue_.windows().add(9, path16(program));
-  MainScreen& screen = start();
-  hold(icon_x(0), kFavouriteIconY);
-  page(u"AppClose");
+TEST_F(CloseWaiterTest, CancelLeavesTheProgramRunning) {
+  MainScreen& screen = close_running_program();
   frame();
   tap(70, 175);  // btnCancel
   EXPECT_NE(top(), &screen.close_waiter());
