@@ -23,6 +23,12 @@ constexpr char16_t kControlPanel[] = u"%windows%/ctlpnl.exe";
 
 }  // namespace
 
+CatalogueFiles launcher_catalogue(const Properties& skin) {
+  CatalogueFiles files;
+  if (skin.high_density()) files.icon_size = 2 * kDefaultIconSize;
+  return files;
+}
+
 MainScreen::MainScreen(Properties& skin, CatalogueFiles catalogue)
     : ReloadListener(skin),
       skin_(skin),

@@ -27,6 +27,11 @@
 
 class AboutScreen;
 class CloseWaiter;
+
+// The program's own catalogue files, with icons of twice the usual size on
+// a high-density skin.
+CatalogueFiles launcher_catalogue(const Properties& skin);
+
 class UninstallWaiter;
 class LanguageReloadForm;
 
@@ -46,10 +51,10 @@ class MainScreen final : public Form,
   static constexpr double refresh_seconds = 5.0;
   static constexpr double lock_watch_seconds = 1.0;
 
-  // Builds the catalogue from `catalogue` (the program's own files by
-  // default), binds the skin's node "Main" and starts locked. Needs the
-  // application object. Throws the zuridi exceptions for missing skin parts.
-  explicit MainScreen(Properties& skin, CatalogueFiles catalogue = {});
+  // Builds the catalogue from `catalogue`, binds the skin's node "Main" and
+  // starts locked. Needs the application object. Throws the zuridi
+  // exceptions for missing skin parts.
+  MainScreen(Properties& skin, CatalogueFiles catalogue);
   ~MainScreen() override;
 
   // ReloadListener: rebuilds from "Main" and binds every element again.

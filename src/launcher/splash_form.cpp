@@ -61,7 +61,7 @@ void SplashForm::second_stage() {
   if (application.listener() == main_screen_.get()) application.set_listener(nullptr);
   main_screen_.reset();
   try {
-    main_screen_ = std::make_unique<MainScreen>(*main_skin_);
+    main_screen_ = std::make_unique<MainScreen>(*main_skin_, launcher_catalogue(*main_skin_));
   } catch (const zuridi::Error& error) {
     log() << "MainScreen: " << error.what() << "\n";
     give_up(u"The main skin is incomplete: " + platform::from_utf8(error.what()));
