@@ -16,7 +16,6 @@
 #include "launcher/unlock_button.h"
 #include "model/log.h"
 #include "model/stopwatch.h"
-#include "platform/utf.h"
 #include "skin/properties.h"
 #include "skin/zuridi.h"
 
@@ -44,12 +43,6 @@ std::unique_ptr<platform::Display> open_launcher_display(const ProgramOptions& o
   steps[1].kind = ScriptStep::Kind::settle;
   steps[1].numbers = {500};
   return std::make_unique<ScriptPlayer>(std::move(display), std::move(steps), options.screenshot);
-}
-
-// What the user sees when a skin lacks a part the screens need.
-std::u16string incomplete_skin_text(const zuridi::Error& error) {
-  log() << "Skin error: " << error.what() << "\n";
-  return u"The skin is incomplete, please reinstall:\n" + platform::from_utf8(error.what());
 }
 
 // From the splash skin to the end of the loop; the objects go in the

@@ -18,6 +18,11 @@ void log_step(const char* text) { log() << tick_count() << text; }
 
 }  // namespace
 
+std::u16string incomplete_skin_text(const zuridi::Error& error) {
+  log() << "Skin error: " << error.what() << "\n";
+  return u"The skin is incomplete, please reinstall:\n" + platform::from_utf8(error.what());
+}
+
 SplashForm::SplashForm(Properties& splash_skin, std::u16string command_line)
     : ReloadListener(splash_skin), command_line_(std::move(command_line)) {
   reload_skin(splash_skin);
@@ -63,8 +68,7 @@ void SplashForm::second_stage() {
   try {
     main_screen_ = std::make_unique<MainScreen>(*main_skin_, launcher_catalogue(*main_skin_));
   } catch (const zuridi::Error& error) {
-    log() << "MainScreen: " << error.what() << "\n";
-    give_up(u"The main skin is incomplete: " + platform::from_utf8(error.what()));
+    give_up(incomplete_skin_text(error));
     return;
   }
   application.set_listener(main_screen_.get());

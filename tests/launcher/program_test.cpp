@@ -184,6 +184,15 @@ TEST_F(ProgramTest, BrokenInstallationsEndWithAMessage) {
          fs::copy_file(fs::path(VANTORO_FIXTURE_APP) / "skins/bin/splash.skin", app / "skins/bin/splash.skin");
        },
        "No skins, please reinstall"},
+      {"a main skin without Main",
+       [](const fs::path& app) {
+         fs::remove(app / "skins");
+         fs::create_directories(app / "skins/bin");
+         fs::copy_file(fs::path(VANTORO_FIXTURE_APP) / "skins/bin/splash.skin", app / "skins/bin/splash.skin");
+         const SkinCompileResult compiled = compile_skin_source("node Other { }\n", "other.skinsrc");
+         write_bytes(app / "skins/bin/default.skin", std::string(compiled.bytes.begin(), compiled.bytes.end()));
+       },
+       "The skin is incomplete"},
       {"a splash skin without Splash",
        [](const fs::path& app) {
          fs::remove(app / "skins");
