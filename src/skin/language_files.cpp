@@ -32,18 +32,22 @@ std::u16string in_program_folder(std::u16string_view file_name) {
   return std::u16string(kFolder) + u"/" + std::u16string(file_name);
 }
 
-std::filesystem::path program_folder() { return platform::to_utf8(expand_path(std::u16string(kFolder))); }
-
 // Names of the regular files directly in the program folder, in scan order.
-// An unreadable folder or entry ends or skips the scan quietly: it only means
-// fewer languages to offer.
+// In the installed layout the folder is the user's folder layered over the
+// installed resources: a name found in both is listed once. An unreadable
+// folder or entry ends or skips the scan quietly: it only means fewer
+// languages to offer.
 std::vector<std::u16string> program_folder_files() {
   std::vector<std::u16string> names;
-  std::error_code error;
-  std::filesystem::directory_iterator it(program_folder(), error);
-  for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    std::error_code type_error;
-    if (it->is_regular_file(type_error)) names.push_back(platform::from_utf8(it->path().filename().string()));
+  for (const std::u16string& layer : app_folder_layers()) {
+    std::error_code error;
+    std::filesystem::directory_iterator it(platform::to_utf8(layer), error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+      std::error_code type_error;
+      if (!it->is_regular_file(type_error)) continue;
+      std::u16string name = platform::from_utf8(it->path().filename().string());
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    }
   }
   return names;
 }
