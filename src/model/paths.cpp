@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "model/log.h"
-#include "model/special_folders.h"
+#include "model/system_folders.h"
 #include "platform/user_folders.h"
 #include "platform/utf.h"
 

@@ -1,4 +1,4 @@
-#include "model/special_folders.h"
+#include "model/system_folders.h"
 
 #include <sys/stat.h>
 
