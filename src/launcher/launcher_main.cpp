@@ -8,9 +8,6 @@
 #include "app/program_options.h"
 #include "app/script_player.h"
 #include "device/power_messager.h"
-#include "gfx/edit_kinds.h"
-#include "gfx/text_kinds.h"
-#include "gfx/vlist_kinds.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/splash_form.h"
 #include "launcher/unlock_button.h"
@@ -94,10 +91,6 @@ int run_launcher(const std::vector<std::string>& arguments) {
     return 1;
   }
   Application application(kAppName, std::move(display));
-  // The widget kinds beside the skin engine's own.
-  ScopedNodeKinds text_kinds(text_node_kinds());
-  ScopedNodeKinds edit_kinds(edit_node_kinds());
-  ScopedNodeKinds vlist_kinds(vlist_node_kinds());
   Properties splash_skin;
   if (!splash_skin.load_skin(kSplashSkin, application.client_info())) {
     application.message_box(kNoLanguagesText);

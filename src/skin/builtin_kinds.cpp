@@ -1,5 +1,9 @@
 #include "skin/builtin_kinds.h"
 
+#include "gfx/edit.h"
+#include "gfx/label_edit.h"
+#include "gfx/text.h"
+#include "gfx/vlist.h"
 #include "skin/button.h"
 #include "skin/check_box.h"
 #include "skin/clip.h"
@@ -15,14 +19,18 @@ namespace {
 
 const NodeKind builtin_kinds[] = {
     {u"node", make_node<Node>},
+    {u"text", make_node<Text>},
     {u"color", make_node<ColorRect>},
     {u"image", make_node<Image>},
+    {u"edit", make_node<Edit>},
     {u"htable", make_node<HTable>},
     {u"vtable", make_node<VTable>},
     {u"button", make_node<Button>},
+    {u"vlist", make_node<VList>},
     {u"checkbox", make_node<CheckBox>},
     {u"progress", make_node<Progress>},
     {u"oldtext", make_node<OldText>},
+    {u"label_edit", make_node<LabelEdit>},
     {u"clip", make_node<Clip>},
 };
 

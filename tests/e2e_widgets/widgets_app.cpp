@@ -9,12 +9,9 @@
 #include "app/application.h"
 #include "app/program_options.h"
 #include "app/script_player.h"
-#include "gfx/edit_kinds.h"
 #include "gfx/label_edit.h"
 #include "gfx/menu_panel.h"
-#include "gfx/text_kinds.h"
 #include "gfx/vlist.h"
-#include "gfx/vlist_kinds.h"
 #include "platform/utf.h"
 #include "skin/button.h"
 #include "skin/node_registry.h"
@@ -26,29 +23,6 @@ void say(const std::string& line) {
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
 }
-
-// Registers the widget kinds the application has not registered itself,
-// and only those go again at the end.
-class WidgetKinds {
- public:
-  WidgetKinds() {
-    for (auto kinds : {text_node_kinds(), vlist_node_kinds(), edit_node_kinds()}) {
-      for (const NodeKind& kind : kinds) {
-        try {
-          zuridi::register_node(kind.name, kind.factory);
-          added_.push_back(kind.name);
-        } catch (const zuridi::NodeAlreadyRegistered&) {
-        }
-      }
-    }
-  }
-  ~WidgetKinds() {
-    for (const std::u16string& kind : added_) zuridi::unregister_node(kind);
-  }
-
- private:
-  std::vector<std::u16string> added_;
-};
 
 class ListRow : public VListRow {
  public:
@@ -124,7 +98,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   Application app(u"VantoroWidgets", std::move(display));
-  WidgetKinds kinds;
   Properties skin;
   {
     WidgetsScreen screen;

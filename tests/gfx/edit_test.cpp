@@ -11,10 +11,8 @@
 
 #include "app/application.h"
 #include "app/key_names.h"
-#include "gfx/edit_kinds.h"
 #include "gfx/label_edit.h"
 #include "gfx/text_fixtures/text_test_support.h"
-#include "gfx/text_kinds.h"
 #include "platform/utf.h"
 #include "skin/properties.h"
 #include "skin/skin_source_compiler.h"
@@ -335,8 +333,6 @@ node Broken {
 )";
 
 TEST_F(EditTest, LabelEditShowsItsHintWhileEmpty) {
-  register_node_kinds(text_node_kinds());
-  register_node_kinds(edit_node_kinds());
   TempDir dir;
   const SkinCompileResult compiled = compile_skin_source(label_edit_skin, "label_edit.skinsrc");
   ASSERT_TRUE(compiled.ok()) << compiled.error;
@@ -363,8 +359,6 @@ TEST_F(EditTest, LabelEditShowsItsHintWhileEmpty) {
     EXPECT_THROW(broken.load_from_skin(skin, u"Broken"), zuridi::NodeNotFound);
     form_.clear_children();
   }
-  unregister_node_kinds(edit_node_kinds());
-  unregister_node_kinds(text_node_kinds());
 }
 
 }  // namespace

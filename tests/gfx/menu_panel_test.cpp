@@ -13,8 +13,6 @@
 #include "app/application.h"
 #include "platform/utf.h"
 #include "gfx/text.h"
-#include "gfx/text_kinds.h"
-#include "gfx/vlist_kinds.h"
 #include "skin/skin_source_compiler.h"
 #include "support/fake_display.h"
 #include "support/scoped_registry.h"
@@ -96,8 +94,6 @@ class MenuPanelTest : public ::testing::Test {
     app_ = std::make_unique<Application>(u"Vantoro", std::move(owned));
     app_->use_window_mode(false);
     app_->use_direct_mode(0);
-    register_node_kinds(text_node_kinds());
-    register_node_kinds(vlist_node_kinds());
 
     const SkinCompileResult compiled = compile_skin_source(menu_skin, "menu.skinsrc");
     EXPECT_TRUE(compiled.ok()) << compiled.error;
@@ -120,11 +116,7 @@ class MenuPanelTest : public ::testing::Test {
     provider_.pages[u"Exit"] = {u"Really?", {entry(u"Yes"), entry(u"No")}};
   }
 
-  ~MenuPanelTest() override {
-    menu_.reset();
-    unregister_node_kinds(vlist_node_kinds());
-    unregister_node_kinds(text_node_kinds());
-  }
+  ~MenuPanelTest() override { menu_.reset(); }
 
   MenuPanel& make_menu(std::u16string record = u"Menu") {
     menu_ = std::make_unique<MenuPanel>(7, skin_, provider_, std::move(record), u"MenuElement");

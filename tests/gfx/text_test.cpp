@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "gfx/render_surface.h"
-#include "gfx/text_kinds.h"
 #include "platform/utf.h"
 #include "skin/builtin_kinds.h"
 #include "skin/properties.h"
@@ -197,7 +196,6 @@ class TextSkinTest : public TextTest {
 
   TempDir dir_;
   ScopedNodeKinds kinds_;
-  ScopedNodeKinds text_kinds_{text_node_kinds()};
   Properties skin_;
 };
 

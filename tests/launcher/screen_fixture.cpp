@@ -3,8 +3,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "gfx/text_kinds.h"
-#include "gfx/vlist_kinds.h"
 #include "launcher/unlock_button.h"
 #include "model/paths.h"
 #include "skin/skin_source_compiler.h"
@@ -34,8 +32,6 @@ ScreenFixture::ScreenFixture() : target_(Point(kWidth, kHeight)) {
   app_->use_window_mode(false);
   app_->grab_hardware_keys(false);
   app_->use_direct_mode(0);
-  text_kinds_ = std::make_unique<ScopedNodeKinds>(text_node_kinds());
-  vlist_kinds_ = std::make_unique<ScopedNodeKinds>(vlist_node_kinds());
   launcher_kinds_ = std::make_unique<ScopedNodeKinds>(launcher_node_kinds());
 
   const SkinCompileResult compiled = compile_skin_source(file_text(kFixtures / "skins/default.skinsrc"), "default.skinsrc");
@@ -47,8 +43,6 @@ ScreenFixture::ScreenFixture() : target_(Point(kWidth, kHeight)) {
 ScreenFixture::~ScreenFixture() {
   screen_.reset();
   launcher_kinds_.reset();
-  vlist_kinds_.reset();
-  text_kinds_.reset();
   app_.reset();
 }
 

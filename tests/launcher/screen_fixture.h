@@ -47,7 +47,7 @@ class ScreenFixture : public ::testing::Test {
   CatalogueFixture catalogue_;
   FakeDisplay* display_ = nullptr;  // owned by the application
   std::unique_ptr<Application> app_;
-  std::unique_ptr<ScopedNodeKinds> text_kinds_, vlist_kinds_, launcher_kinds_;
+  std::unique_ptr<ScopedNodeKinds> launcher_kinds_;
   Properties skin_;
   std::unique_ptr<MainScreen> screen_;
   RenderSurface target_;

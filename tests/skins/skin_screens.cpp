@@ -5,8 +5,6 @@
 #include <cstdlib>
 
 #include "gfx/pixel_buffer.h"
-#include "gfx/text_kinds.h"
-#include "gfx/vlist_kinds.h"
 #include "platform/png_writer.h"
 #include "platform/utf.h"
 #include "skin/zuridi.h"
@@ -35,8 +33,6 @@ SkinScreens::SkinScreens(const ScreenSetup& setup) : setup_(setup) {
   app_ = std::make_unique<Application>(u"Vantoro", std::move(display));
   app_->use_window_mode(false);
   app_->use_direct_mode(0);
-  register_node_kinds(text_node_kinds());
-  register_node_kinds(vlist_node_kinds());
   register_node_kinds(knob_kinds);
 
   const std::filesystem::path bin = app_folder() / "skins" / "bin";
@@ -50,8 +46,6 @@ SkinScreens::~SkinScreens() {
   // Forms still on the stack belong to the tests; they are gone by now.
   while (Node* top = app_->top_form()) app_->remove_form(*top);
   unregister_node_kinds(knob_kinds);
-  unregister_node_kinds(vlist_node_kinds());
-  unregister_node_kinds(text_node_kinds());
 }
 
 std::unique_ptr<Form> SkinScreens::build(Properties& skin, std::u16string_view node) {

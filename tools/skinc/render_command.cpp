@@ -7,8 +7,6 @@
 
 #include "gfx/pixel_buffer.h"
 #include "gfx/render_surface.h"
-#include "gfx/text_kinds.h"
-#include "gfx/vlist_kinds.h"
 #include "platform/display_info.h"
 #include "platform/png_writer.h"
 #include "platform/utf.h"
@@ -105,8 +103,6 @@ int run_render(const std::vector<std::string_view>& args) {
   if (std::string problem = parse(args, render); !problem.empty()) return usage_error(problem);
 
   ScopedNodeKinds kinds;
-  ScopedNodeKinds text_kinds(text_node_kinds());
-  ScopedNodeKinds list_kinds(vlist_node_kinds());
   ScopedNodeKinds knob_kinds(launcher_kinds);
   Properties skin;
   if (render.language && !skin.reload_language(platform::from_utf8(*render.language))) {
