@@ -5,7 +5,7 @@
 #include <chrono>
 #include <regex>
 
-#include "log_capture.h"
+#include "support/log_capture.h"
 #include "power_test_support.h"
 
 namespace {

@@ -1,17 +1,13 @@
 // vantoro-power run as a program, against a listening PowerMessager.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <vector>
 
 #include "device/power_messager.h"
-#include "log_capture.h"
+#include "support/log_capture.h"
+#include "support/run_program.h"
 #include "power_test_support.h"
-
-extern char** environ;
 
 namespace {
 
@@ -23,25 +19,12 @@ struct ToolRun {
 };
 
 ToolRun run_tool(const std::vector<std::string>& arguments) {
-  TempDir dir;
-  std::string output_file = (dir / "output").string();
-  std::vector<char*> argv{const_cast<char*>(tool.c_str())};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = 0;
-  ToolRun run;
-  if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-    int wait_status = 0;
-    waitpid(pid, &wait_status, 0);
-    run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  run.output = read_bytes(output_file);
-  return run;
+  std::vector<std::string> argv{tool};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  ProgramOptions options;
+  options.merge_err = true;  // the tool's messages in the order written
+  const ProgramRun run = run_program(std::move(argv), options);
+  return {run.status, run.out};
 }
 
 class PowerToolTest : public ::testing::Test {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "log_capture.h"
+#include "support/log_capture.h"
 #include "model/registry.h"
 #include "device/sound_store.h"
 #include "support/scoped_registry.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "device/log_capture.h"
+#include "support/log_capture.h"
 #include "gfx/bmp_565.h"
 #include "gfx/memory_stream.h"
 #include "gfx/pixel_buffer.h"

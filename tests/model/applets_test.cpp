@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue_fixture.h"
-#include "device/scoped_env.h"
+#include "support/scoped_env.h"
 #include "platform/process_launcher.h"
 #include "support/argv_recorder.h"
 

@@ -2,7 +2,7 @@
 // program names, the install-folder look-up and the file facts.
 #include <gtest/gtest.h>
 
-#include "device/scoped_env.h"
+#include "support/scoped_env.h"
 #include "model/command_line.h"
 #include "model/launch.h"
 #include "model/paths.h"

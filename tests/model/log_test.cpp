@@ -7,7 +7,7 @@
 #include <sstream>
 #include <thread>
 
-#include "device/scoped_env.h"
+#include "support/scoped_env.h"
 #include "model/paths.h"
 #include "model/registry.h"
 #include "model/stopwatch.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "device/scoped_env.h"
+#include "support/scoped_env.h"
 #include "platform/utf.h"
 #include "support/test_paths.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue_fixture.h"
-#include "device/scoped_env.h"
+#include "support/scoped_env.h"
 #include "model/command_line.h"
 #include "model/program_roles.h"
 #include "model/registry.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue_fixture.h"
-#include "device/scoped_env.h"
+#include "support/scoped_env.h"
 #include "model/command_line.h"
 #include "model/config_service.h"
 #include "model/paths.h"

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "device/scoped_env.h"
+#include "support/scoped_env.h"
 #include "model/registry.h"
 #include "model/shortcut_target.h"
 #include "platform/utf.h"

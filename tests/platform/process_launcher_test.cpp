@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/scoped_env.h"
+#include "support/scoped_env.h"
 #include "platform/process_launcher.h"
 #include "support/argv_recorder.h"
 #include "support/test_paths.h"

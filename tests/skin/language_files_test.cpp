@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "device/scoped_env.h"
+#include "support/scoped_env.h"
 #include "model/paths.h"
 #include "model/registry.h"
 #include "platform/utf.h"

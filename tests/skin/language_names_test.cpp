@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "device/scoped_env.h"
+#include "support/scoped_env.h"
 
 namespace {
 

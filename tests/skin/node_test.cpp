@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "device/log_capture.h"
+#include "support/log_capture.h"
 #include "gfx/visibility_animation.h"
 #include "skin/memory_report.h"
 #include "skin/node.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "device/log_capture.h"
+#include "support/log_capture.h"
 #include "gfx/blitters.h"
 #include "skin/properties.h"
 #include "skin_test_support.h"

@@ -1,53 +1,22 @@
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "model/registry.h"
 #include "platform/linux/registry/sqlite_registry_store.h"
 #include "platform/utf.h"
+#include "support/run_program.h"
 #include "support/test_paths.h"
-
-extern char** environ;
 
 namespace {
 
 using platform::RegistryRoot;
 using platform::RegistryType;
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = ProgramRun;
 
 // Runs the tool on the database `db` with `input` on its standard input.
 Result run_tool(const std::filesystem::path& db, std::vector<std::string> args, const std::string& input = "") {
-  TempDir io;
-  write_bytes(io / "in", input);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, (io / "in").c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, (io / "out").c_str(), O_WRONLY | O_CREAT, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, (io / "err").c_str(), O_WRONLY | O_CREAT, 0600);
-  const std::string program = VANTORO_BINARY_DIR "/bin/vantoro-reg";
-  args.insert(args.begin(), program);
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> env_strings = {"VANTORO_REGISTRY=" + db.string()};
-  for (char** e = environ; *e; ++e)
-    if (std::string_view(*e).substr(0, 17) != "VANTORO_REGISTRY=") env_strings.push_back(*e);
-  std::vector<char*> env;
-  for (auto& e : env_strings) env.push_back(e.data());
-  env.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return {-1, "", "cannot run " + program};
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_bytes(io / "out"), read_bytes(io / "err")};
+  args.insert(args.begin(), VANTORO_BINARY_DIR "/bin/vantoro-reg");
+  return run_program(std::move(args), {.input = input, .env = {"VANTORO_REGISTRY=" + db.string()}});
 }
 
 class RegTool : public testing::Test {

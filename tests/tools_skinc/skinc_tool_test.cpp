@@ -1,41 +1,18 @@
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
 #include "support/test_paths.h"
-
-extern char** environ;
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = ProgramRun;
 
 Result skinc(std::vector<std::string> args) {
-  TempDir io;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, (io / "out").c_str(), O_WRONLY | O_CREAT, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, (io / "err").c_str(), O_WRONLY | O_CREAT, 0600);
-  const std::string program = VANTORO_BINARY_DIR "/bin/vantoro-skinc";
-  args.insert(args.begin(), program);
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return {-1, "", "cannot run " + program};
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_bytes(io / "out"), read_bytes(io / "err")};
+  args.insert(args.begin(), VANTORO_BINARY_DIR "/bin/vantoro-skinc");
+  return run_program(std::move(args));
 }
 
 const char* const source = "node Main {\n    child image logo {\n        src = picture \"art/logo\" 0 0 16 16\n    }\n}\n";

@@ -16,7 +16,7 @@
 #include <fstream>
 #include <thread>
 
-#include "device/scoped_env.h"
+#include "support/scoped_env.h"
 #include "platform/process_launcher.h"
 #include "platform/utf.h"
 #include "platform/window_list.h"

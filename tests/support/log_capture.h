@@ -8,7 +8,7 @@
 #include "model/paths.h"
 #include "model/registry.h"
 #include "platform/utf.h"
-#include "scoped_env.h"
+#include "support/scoped_env.h"
 #include "support/scoped_registry.h"
 #include "support/test_paths.h"
 

@@ -1,0 +1,20 @@
+// Runs a built program to its end, without a shell, and hands back its exit
+// code and what it wrote: the end-to-end tests of the tools use it.
+#pragma once
+#include <string>
+#include <vector>
+
+struct ProgramRun {
+  int status = -1;  // exit code; -1 when it could not start or was killed
+  std::string out;
+  std::string err;
+};
+
+struct ProgramOptions {
+  std::string input;             // standard input of the program
+  std::vector<std::string> env;  // "NAME=value" entries that replace or add to the test's environment
+  bool merge_err = false;        // standard error goes into `out`, in the order written
+};
+
+// argv[0] is the path of the program.
+ProgramRun run_program(std::vector<std::string> argv, const ProgramOptions& options = {});
