@@ -73,5 +73,12 @@ PixelRuns::PixelRuns(const PixelBuffer& pixels) {
       for (uint32_t i = view.row_first[y], start = 0; i < view.row_first[y + 1]; start = view.runs[i++].end)
         if (view.runs[i].action != RunAction::mixed) whole += view.runs[i].end - start;
     view.useful = all > 0 && whole * 4 >= all;
+    view.drawn_first.reserve(static_cast<size_t>(height) + 1);
+    for (int32_t y = 0; y < height; ++y) {
+      view.drawn_first.push_back(static_cast<uint32_t>(view.drawn.size()));
+      for (uint32_t i = view.row_first[y], start = 0; i < view.row_first[y + 1]; start = view.runs[i++].end)
+        if (view.runs[i].action != RunAction::skip) view.drawn.push_back({start, view.runs[i].end, view.runs[i].action});
+    }
+    view.drawn_first.push_back(static_cast<uint32_t>(view.drawn.size()));
   }
 }

@@ -26,6 +26,15 @@ struct PixelRun {
 
 using RowRuns = std::span<const PixelRun>;
 
+// A run that is not skipped, with both of its ends: [start, end).
+struct DrawnRun {
+  uint32_t start;
+  uint32_t end;
+  RunAction action;
+};
+
+using RowDrawnRuns = std::span<const DrawnRun>;
+
 class PixelRuns {
  public:
   static constexpr uint32_t kShortRun = 16;
@@ -42,11 +51,19 @@ class PixelRuns {
     const View& v = views_[static_cast<int>(view)];
     return RowRuns(v.runs.data() + v.row_first[y], v.runs.data() + v.row_first[y + 1]);
   }
+  // Only the copied and mixed runs of row y in one view, for drawing whole
+  // rows: no skips to step over, and no run end to look back for.
+  RowDrawnRuns drawn(RunView view, int32_t y) const {
+    const View& v = views_[static_cast<int>(view)];
+    return RowDrawnRuns(v.drawn.data() + v.drawn_first[y], v.drawn.data() + v.drawn_first[y + 1]);
+  }
 
  private:
   struct View {
     std::vector<PixelRun> runs;
     std::vector<uint32_t> row_first;  // index of each row's first run, plus the end
+    std::vector<DrawnRun> drawn;
+    std::vector<uint32_t> drawn_first;  // as row_first, for drawn
     bool useful = false;
   };
   View views_[3];

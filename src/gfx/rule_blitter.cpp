@@ -139,6 +139,26 @@ inline void RuleBlitter::run_row(uint16_t* dst, const uint16_t* src_row, RowRuns
   }
 }
 
+// Whole rows, the usual case: no run is cut, and skipped runs are not even
+// visited.
+void RuleBlitter::whole_rows(uint16_t* dst, ptrdiff_t pitch, const PixelBuffer& source, const PixelRuns& runs,
+                             std::span<const int32_t> rows) const {
+  const SpanKernel mixed = rule_.span;
+  const RunView view = rule_.view;
+  const uint16_t* const pixels = source.pixels();
+  const ptrdiff_t src_pitch = source.pitch() / 2;
+  for (int32_t row : rows) {
+    const uint16_t* src_row = pixels + row * src_pitch;
+    for (const DrawnRun& run : runs.drawn(view, row)) {
+      if (run.action == RunAction::copy)
+        std::memcpy(dst + run.start, src_row + run.start, (run.end - run.start) * sizeof(uint16_t));
+      else
+        mixed(dst + run.start, src_row + run.start, run.end - run.start);
+    }
+    dst += pitch;
+  }
+}
+
 void RuleBlitter::copy_runs(uint16_t* dst, const uint16_t* src_row, const PixelRuns& runs, int32_t row, int32_t x0,
                             int32_t count) {
   if (count <= 0) return;
@@ -152,6 +172,7 @@ void RuleBlitter::copy_runs_rows(uint16_t* dst, ptrdiff_t pitch, const PixelBuff
   if (!rule_.uses_runs || count < kRunsFrom || !runs.useful(rule_.view))
     return rule_.rows(dst, pitch, source.pixels() + x0, source.pitch() / 2, rows.data(), rows.size(),
                       static_cast<size_t>(count));
+  if (x0 == 0 && count == source.width()) return whole_rows(dst, pitch, source, runs, rows);
   for (int32_t row : rows) {
     run_row(dst, source.row(row), runs.row(rule_.view, row), static_cast<uint32_t>(x0),
             static_cast<uint32_t>(x0 + count));

@@ -33,6 +33,8 @@ class RuleBlitter : public Blitter {
  private:
   void shifted(uint16_t* dst, const uint16_t* src_row, uint32_t first, size_t count, uint32_t shift);
   void run_row(uint16_t* dst, const uint16_t* src_row, RowRuns runs, uint32_t first, uint32_t last) const;
+  void whole_rows(uint16_t* dst, ptrdiff_t pitch, const PixelBuffer& source, const PixelRuns& runs,
+                  std::span<const int32_t> rows) const;
   bool plain_copy() const { return rule_.span == &blit_copy_565; }
 
   const BlitRule& rule_;
