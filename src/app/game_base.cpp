@@ -4,6 +4,7 @@
 
 #include "app/client_area.h"
 #include "app/framework_error.h"
+#include "gfx/font_chars.h"
 #include "platform/virtual_keys.h"
 #include "model/log.h"
 #include "model/registry.h"
@@ -23,9 +24,6 @@ platform::Display& checked(const std::unique_ptr<platform::Display>& display) {
 }
 
 void log_step(const char* text) { log() << tick_count() << text; }
-
-bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
@@ -404,7 +402,7 @@ void GameBase::on_text(const platform::Event& event) {
   const std::u16string& text = event.text;
   for (size_t i = 0; i < text.size();) {
     // A character outside the basic plane travels as its surrogate pair.
-    size_t length = is_high_surrogate(text[i]) && i + 1 < text.size() && is_low_surrogate(text[i + 1]) ? 2 : 1;
+    const size_t length = code_point_at(text, i).units;
     std::u16string character = text.substr(i, length);
     i += length;
     log() << char_log_line(character, kCharLParam, tick_count());

@@ -1,13 +1,7 @@
 #include "app/text_overlay.h"
 
+#include "gfx/font_chars.h"
 #include "platform/virtual_keys.h"
-
-namespace {
-
-bool is_high_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool is_low_surrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-}  // namespace
 
 TextOverlay::TextOverlay(std::u16string text, bool multiline)
     : text_(std::move(text)), caret_(text_.size()), multiline_(multiline) {}
@@ -16,14 +10,14 @@ TextOverlay::TextOverlay(std::u16string text, bool multiline)
 size_t TextOverlay::previous(size_t index) const {
   if (index == 0) return 0;
   --index;
-  if (index > 0 && is_low_surrogate(text_[index]) && is_high_surrogate(text_[index - 1])) --index;
+  if (splits_pair(text_, index)) --index;
   return index;
 }
 
 size_t TextOverlay::next(size_t index) const {
   if (index >= text_.size()) return text_.size();
   ++index;
-  if (index < text_.size() && is_low_surrogate(text_[index]) && is_high_surrogate(text_[index - 1])) ++index;
+  if (splits_pair(text_, index)) ++index;
   return index;
 }
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <string_view>
 
+#include "gfx/font_chars.h"
 #include "gfx/font_layout.h"
 
 namespace {
@@ -16,8 +17,6 @@ size_t fitting(const Font& font, std::u16string_view text, int32_t room, std::ve
   return static_cast<size_t>(std::upper_bound(positions.begin(), positions.begin() + text.size(), room) -
                              positions.begin());
 }
-
-bool is_low_surrogate(char16_t ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
 
 class LineBuilder {
  public:
