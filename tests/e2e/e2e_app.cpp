@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   Application app(u"Vantoro", std::move(display));
   Properties skin;
   TestScreen screen;
-  if (!skin.load_skin(platform::from_utf8(VANTORO_E2E_SKIN), app.client_info()) || !screen.build(skin)) {
+  if (!skin.load_skin(platform::from_utf8(VANTORO_FIXTURE_SKIN), app.client_info()) || !screen.build(skin)) {
     app.message_box(u"The test skin cannot be loaded");
     return 1;
   }

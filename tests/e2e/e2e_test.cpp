@@ -36,10 +36,10 @@ class Program {
     pid_ = fork();
     if (pid_ == 0) {
       dup2(out[1], 1);
-      std::vector<char*> argv{const_cast<char*>(VANTORO_E2E_APP)};
+      std::vector<char*> argv{const_cast<char*>(VANTORO_FIXTURE_APP)};
       for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
       argv.push_back(nullptr);
-      execv(VANTORO_E2E_APP, argv.data());
+      execv(VANTORO_FIXTURE_APP, argv.data());
       _exit(127);
     }
     close(out[1]);

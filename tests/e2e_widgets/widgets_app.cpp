@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   Properties skin;
   {
     WidgetsScreen screen;
-    if (!skin.load_skin(platform::from_utf8(VANTORO_WIDGETS_SKIN), app.client_info()) || !screen.build(skin)) {
+    if (!skin.load_skin(platform::from_utf8(VANTORO_FIXTURE_SKIN), app.client_info()) || !screen.build(skin)) {
       app.message_box(u"The widgets skin cannot be loaded");
       return 1;
     }

@@ -33,10 +33,10 @@ ProgramRun run_program(const std::vector<std::string>& arguments) {
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(out[1], 1);
-    std::vector<char*> argv{const_cast<char*>(VANTORO_WIDGETS_APP)};
+    std::vector<char*> argv{const_cast<char*>(VANTORO_FIXTURE_APP)};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    execv(VANTORO_WIDGETS_APP, argv.data());
+    execv(VANTORO_FIXTURE_APP, argv.data());
     _exit(127);
   }
   close(out[1]);
