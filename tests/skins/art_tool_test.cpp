@@ -1,8 +1,5 @@
 // vantoro-art as the build runs it: SVG and PNG pictures in, 16-bit bitmaps
 // in the skin's pixel coding out, and clear refusals.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,34 +9,14 @@
 #include "gfx/bmp_565.h"
 #include "gfx/memory_stream.h"
 #include "gfx/pixel_buffer.h"
+#include "support/run_program.h"
 #include "support/test_paths.h"
-
-extern char** environ;
 
 namespace {
 
-struct ToolRun {
-  int status;
-  std::string err;
-};
-
-ToolRun art(std::vector<std::string> args) {
-  TempDir io;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, (io / "err").c_str(), O_WRONLY | O_CREAT, 0600);
-  const std::string program = VANTORO_BINARY_DIR "/bin/vantoro-art";
-  args.insert(args.begin(), program);
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return {-1, "cannot run " + program};
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_bytes(io / "err")};
+ProgramRun art(std::vector<std::string> args) {
+  args.insert(args.begin(), VANTORO_BINARY_DIR "/bin/vantoro-art");
+  return run_program(std::move(args));
 }
 
 std::vector<uint16_t> first_row(const std::filesystem::path& bitmap, int32_t width) {
@@ -89,7 +66,7 @@ TEST(ArtTool, CodesSvgAndPngPictures) {
     std::vector<std::string> args = c.options;
     args.push_back(input.string());
     args.push_back((dir / "out.bmp").string());
-    const ToolRun run = art(args);
+    const ProgramRun run = art(args);
     ASSERT_EQ(run.status, 0) << c.what << ": " << run.err;
     EXPECT_EQ(first_row(dir / "out.bmp", 4), c.row) << c.what;
   }
@@ -122,7 +99,7 @@ TEST(ArtTool, RefusesBadArgumentsAndPictures) {
       {{ok, (dir / "no" / "such" / "folder.bmp").string()}, 1, "cannot write"},
   };
   for (const auto& c : cases) {
-    const ToolRun run = art(c.args);
+    const ProgramRun run = art(c.args);
     EXPECT_EQ(run.status, c.status) << c.says;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
   }
