@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-asan bench fuzz clean install
+.PHONY: all deps configure build runtime run test test-asan bench fuzz clean install
 
 all: build
 
@@ -18,11 +18,16 @@ configure: $(BUILD)/build.ninja
 build: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Only what running needs: the launcher, skins, languages, system programs,
+# plug-ins and the installed tools.
+runtime: deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target vantoro_runtime
+
 # PREFIX=/usr/local (default) or any other; DESTDIR is honoured.
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
-run: build
+run: runtime
 	@scripts/run.sh $(BUILD)
 
 test: build
@@ -31,7 +36,8 @@ test: build
 test-asan:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DVANTORO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
 
-bench: build
+bench: deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target vantoro_benchmarks
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 fuzz:

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "model/tasks.h"
-#include "platform/utf.h"
+#include "catalogue/catalogue.h"
+#include "base/utf.h"
 #include "platform/window_list.h"
 
 namespace {
@@ -121,7 +121,7 @@ class Desktop {
       else
         write_file(icons / "48x48/apps" / ("app-" + n + ".png"), png_icon(48, uint8_t(i), uint8_t(i * 7), 200));
       if (!panel && windows_.size() < kWindows)
-        windows_.push_back({static_cast<platform::WindowId>(i + 1), u"window", platform::from_utf8(program.string())});
+        windows_.push_back({static_cast<platform::WindowId>(i + 1), u"window", from_utf8(program.string())});
     }
     fs::create_directories(root_ / "app/system");
     const fs::path plugins = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "vantoro/system";
@@ -134,7 +134,7 @@ class Desktop {
     fs::remove_all(root_);
   }
 
-  CatalogueFiles files() const { return CatalogueFiles::in_app_folder(platform::from_utf8((root_ / "app").string())); }
+  CatalogueFiles files() const { return CatalogueFiles::in_app_folder(from_utf8((root_ / "app").string())); }
   void drop_caches() const {
     for (const char* file : {"app/icons_cache.db", "app/settings_cache.db", "home/.cache/vantoro/package-owners"})
       fs::remove(root_ / file);
@@ -155,7 +155,7 @@ void BM_CatalogueCold(benchmark::State& state) {
     state.PauseTiming();
     desktop().drop_caches();
     state.ResumeTiming();
-    Tasks tasks(desktop().files());
+    Catalogue tasks(desktop().files());
     benchmark::DoNotOptimize(tasks.applications_list().size());
     if (tasks.applications_list().size() + tasks.favorites_list().size() != kPrograms)
       state.SkipWithError("programs missing");
@@ -164,16 +164,16 @@ void BM_CatalogueCold(benchmark::State& state) {
 BENCHMARK(BM_CatalogueCold)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CatalogueWarm(benchmark::State& state) {
-  { Tasks prime(desktop().files()); }
+  { Catalogue prime(desktop().files()); }
   for (auto _ : state) {
-    Tasks tasks(desktop().files());
+    Catalogue tasks(desktop().files());
     benchmark::DoNotOptimize(tasks.applications_list().size());
   }
 }
 BENCHMARK(BM_CatalogueWarm)->Unit(benchmark::kMillisecond);
 
 void BM_FillListsWith100Windows(benchmark::State& state) {
-  Tasks tasks(desktop().files());
+  Catalogue tasks(desktop().files());
   for (auto _ : state) tasks.fill_favorites_and_applications();
   if (tasks.favorites_list().size() != kWindows) state.SkipWithError("running programs not found");
 }

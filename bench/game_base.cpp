@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/game_base.h"
+#include "app/window_host.h"
 #include "app/timer.h"
 #include "bench_registry.h"
 
@@ -36,8 +36,8 @@ int run_milliseconds() {
 }
 
 // An application with nothing to do: one frame is drawn, then nothing is dirty.
-struct StillClient : GameClient {
-  GameBase* host = nullptr;
+struct StillClient : HostClient {
+  WindowHost* host = nullptr;
   Clock::time_point end;
   std::vector<Clock::time_point> frames;
   int redraws = 1;
@@ -71,7 +71,7 @@ struct StillClient : GameClient {
 };
 
 struct QuitOnTimer : TimerListener {
-  GameBase* host = nullptr;
+  WindowHost* host = nullptr;
   void on_timer(Timer*, int32_t) override { host->quit(); }
 };
 
@@ -88,7 +88,7 @@ void run_loop(benchmark::State& state, Mode mode) {
     return;
   }
   StillClient client;
-  GameBase host(u"Bench", client, std::move(display));
+  WindowHost host(u"Bench", client, std::move(display));
   client.host = &host;
   host.use_window_mode(false);
   if (mode != Mode::window) host.use_direct_mode(0);

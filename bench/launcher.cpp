@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "model/file.h"
-#include "model/registry.h"
-#include "platform/utf.h"
+#include "base/file.h"
+#include "platform/registry.h"
+#include "base/utf.h"
 
 namespace {
 
@@ -127,11 +127,11 @@ class Launcher {
   std::optional<unsigned> first_frame() const {
     const std::u16string line = u" MainScreen first frame";
     for (int i = 0; i < 4000; ++i) {
-      const std::u16string log = read_text(platform::from_utf8(desktop().log_file().string())).value_or(u"");
+      const std::u16string log = read_text(from_utf8(desktop().log_file().string())).value_or(u"");
       const size_t at = log.find(line);
       if (at != std::u16string::npos) {
         const size_t begin = log.rfind(u'\n', at) == std::u16string::npos ? 0 : log.rfind(u'\n', at) + 1;
-        return static_cast<unsigned>(std::stoul(platform::to_utf8(log.substr(begin, at - begin)))) - started_;
+        return static_cast<unsigned>(std::stoul(to_utf8(log.substr(begin, at - begin)))) - started_;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "bench_registry.h"
-#include "model/log.h"
-#include "model/registry.h"
+#include "base/log.h"
+#include "platform/registry.h"
 
 namespace {
 

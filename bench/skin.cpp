@@ -10,16 +10,16 @@
 
 #include "bench_registry.h"
 #include "gfx/bmp_565.h"
-#include "gfx/memory_stream.h"
+#include "base/memory_stream.h"
 #include "gfx/pixel_buffer.h"
 #include "gfx/render_surface.h"
-#include "model/file.h"
-#include "platform/utf.h"
-#include "skin/builtin_kinds.h"
+#include "base/file.h"
+#include "base/utf.h"
+#include "widgets/builtin_kinds.h"
 #include "skin/form.h"
-#include "skin/progress.h"
+#include "widgets/progress/progress.h"
 #include "skin/properties.h"
-#include "skin/skin_source_compiler.h"
+#include "skin/compiler/skin_source_compiler.h"
 
 namespace {
 
@@ -74,14 +74,14 @@ class SkinFolder {
       write_bmp_565(*buffer, out);
       std::ostringstream name;
       name << "p" << i << ".bmp";
-      write_file_atomically(platform::from_utf8((folder_ / "art" / name.str()).string()), out.bytes());
+      write_file_atomically(from_utf8((folder_ / "art" / name.str()).string()), out.bytes());
     }
     SkinCompileResult compiled = compile_skin_source(skin_source(), "bench.skinsrc");
     if (!compiled.ok()) abort();
     write_file_atomically(path(), std::string(compiled.bytes.begin(), compiled.bytes.end()));
   }
   ~SkinFolder() { std::filesystem::remove_all(folder_); }
-  std::u16string path() const { return platform::from_utf8((folder_ / "bench.skin").string()); }
+  std::u16string path() const { return from_utf8((folder_ / "bench.skin").string()); }
 
  private:
   std::filesystem::path folder_ = std::filesystem::temp_directory_path() / "vantoro-bench-skin";

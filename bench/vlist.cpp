@@ -9,9 +9,9 @@
 
 #include "bench_registry.h"
 #include "gfx/render_surface.h"
-#include "gfx/text.h"
-#include "gfx/vlist.h"
-#include "skin/color_rect.h"
+#include "widgets/text/text.h"
+#include "widgets/vlist/vlist.h"
+#include "widgets/color/color_rect.h"
 #include "skin/memory_report.h"
 
 namespace {

@@ -6,6 +6,13 @@ function(vantoro_vectorize target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O3>)
 endfunction()
 
+# vantoro_runtime(TARGET...): targets that `make run` builds (the launcher, its
+# skins and languages, the system programs, the plug-ins and the installed
+# tools); tests and benchmarks are left to `make test` and `make bench`.
+function(vantoro_runtime)
+  set_property(GLOBAL APPEND PROPERTY VANTORO_RUNTIME_TARGETS ${ARGN})
+endfunction()
+
 # vantoro_tool(NAME src...): a command-line tool in build/bin.
 function(vantoro_tool name)
   add_executable(${name} ${ARGN})
@@ -19,4 +26,5 @@ function(vantoro_system_program name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE vantoro_core)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VANTORO_APP_DIR}/system)
+  vantoro_runtime(${name})
 endfunction()

@@ -14,7 +14,7 @@
 #include "gfx/blitters.h"
 #include "gfx/bmp_565.h"
 #include "gfx/clip_scope.h"
-#include "gfx/memory_stream.h"
+#include "base/memory_stream.h"
 #include "gfx/picture.h"
 #include "gfx/render_surface.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "model/icon_picture.h"
-#include "model/settings_cache.h"
+#include "catalogue/icon_picture.h"
+#include "catalogue/settings_cache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   IconsCache icons(u"/dev/null", 4);

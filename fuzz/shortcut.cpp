@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "model/command_line.h"
-#include "model/shortcut_target.h"
+#include "catalogue/command_line.h"
+#include "catalogue/shortcut_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::u16string text;

@@ -13,8 +13,8 @@
 #include "platform/registry_store.h"
 #include "skin/skin_file.h"
 #include "skin/skin_file_font.h"
-#include "skin/skin_source_compiler.h"
-#include "skin/skin_source_dumper.h"
+#include "skin/compiler/skin_source_compiler.h"
+#include "skin/compiler/skin_source_dumper.h"
 
 namespace {
 

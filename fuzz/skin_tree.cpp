@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "gfx/bmp_565.h"
-#include "gfx/memory_stream.h"
+#include "base/memory_stream.h"
 #include "gfx/pixel_buffer.h"
 #include "gfx/render_surface.h"
-#include "model/file.h"
-#include "platform/utf.h"
-#include "skin/builtin_kinds.h"
+#include "base/file.h"
+#include "base/utf.h"
+#include "widgets/builtin_kinds.h"
 #include "skin/form.h"
 #include "skin/properties.h"
 #include "empty_registry.h"
@@ -34,7 +34,7 @@ void write_picture(const std::string& folder, const char* name, Point size) {
   buffer->row(0)[0] = 0xF81F;
   MemoryStream out;
   write_bmp_565(*buffer, out);
-  write_file_atomically(platform::from_utf8(folder + "/" + name + ".bmp"), out.bytes());
+  write_file_atomically(from_utf8(folder + "/" + name + ".bmp"), out.bytes());
 }
 
 void exercise(Form& form, Point size) {
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::filesystem::create_directories(folder);
   write_picture(folder, "a", Point(4, 4));
   write_picture(folder, "b", Point(16, 12));
-  picture_folder = platform::from_utf8(folder);
+  picture_folder = from_utf8(folder);
   static ScopedNodeKinds kinds;
   return 0;
 }
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
       // A damaged index may list a node that its search does not find.
       if (!form.load_from_skin(skin, name)) form.load(skin, record);
-    } catch (const zuridi::Error&) {
+    } catch (const skin::Error&) {
       // Unknown kinds and missing state buttons: the partly built tree must still work.
     }
     form.set_visible(true);

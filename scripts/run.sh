@@ -5,9 +5,8 @@ set -eu
 build=${1:-build}
 app="$build/vantoro/vantoro"
 if [[ ! -x "$app" ]]; then
-  echo "run: the launcher is not built yet; built tools are in $build/bin:" >&2
-  ls "$build/bin" >&2
-  exit 0
+  echo "run: the launcher $app is missing: build it with 'make run' (or 'make runtime')" >&2
+  exit 1
 fi
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   shot="$build/screenshot.png"

@@ -30,24 +30,24 @@ constexpr int32_t kNoTimer = 10000000;
 
 }  // namespace
 
-CActive::CActive() : id_(next_active_id++) {}
+ActiveObject::ActiveObject() : id_(next_active_id++) {}
 
-CActive::~CActive() noexcept(false) {
+ActiveObject::~ActiveObject() noexcept(false) {
   if (active_) throw FrameworkError(u"Active object " + number_text(id_) + u" is already active", u"CActive::~CActive()");
 }
 
-struct CActiveScheduler::Impl {
+struct ActiveScheduler::Impl {
   explicit Impl(platform::EventQueue& q) : queue(q) {}
   platform::EventQueue& queue;
   std::mutex mutex;
   std::atomic<int32_t> active_counter{0};
-  std::list<CActive*> completed;   // in notification order
+  std::list<ActiveObject*> completed;   // in notification order
   std::list<CTimedActive*> timed;  // in order of arrival
 };
 
-CActiveScheduler::CActiveScheduler(platform::EventQueue& queue) : impl_(std::make_unique<Impl>(queue)) {}
+ActiveScheduler::ActiveScheduler(platform::EventQueue& queue) : impl_(std::make_unique<Impl>(queue)) {}
 
-CActiveScheduler::~CActiveScheduler() noexcept(false) {
+ActiveScheduler::~ActiveScheduler() noexcept(false) {
   int32_t counter = impl_->active_counter;
   if (counter != 0) {
     throw FrameworkError(u"Some active objects still live while scheduler is terminating active_counter=" +
@@ -57,7 +57,7 @@ CActiveScheduler::~CActiveScheduler() noexcept(false) {
   impl_->queue.kill_timer(platform::TimerId::scheduler);
 }
 
-void CActiveScheduler::set_active(CActive& object) {
+void ActiveScheduler::set_active(ActiveObject& object) {
   if (object.active_) {
     throw FrameworkError(u"Object " + number_text(object.id_) + u" is already active", u"CActiveScheduler::set_active()");
   }
@@ -65,7 +65,7 @@ void CActiveScheduler::set_active(CActive& object) {
   ++impl_->active_counter;
 }
 
-void CActiveScheduler::notify(CActive& object) {
+void ActiveScheduler::notify(ActiveObject& object) {
   if (!object.active_) {
     throw FrameworkError(u"Active object " + number_text(object.id_) + u" is not active", u"CActiveScheduler::notify()");
   }
@@ -74,9 +74,9 @@ void CActiveScheduler::notify(CActive& object) {
   impl_->queue.post(platform::WakeKind::actives);
 }
 
-bool CActiveScheduler::process_actives() {
+bool ActiveScheduler::process_actives() {
   for (;;) {
-    CActive* object;
+    ActiveObject* object;
     {
       std::lock_guard lock(impl_->mutex);
       if (impl_->completed.empty()) return true;
@@ -93,7 +93,7 @@ bool CActiveScheduler::process_actives() {
   }
 }
 
-void CActiveScheduler::cancel(CActive& object) {
+void ActiveScheduler::cancel(ActiveObject& object) {
   // Waiting for an inactive object to complete would never end.
   if (!object.active_) return;
   object.do_cancel();
@@ -116,7 +116,7 @@ void CActiveScheduler::cancel(CActive& object) {
   if (took_wake) impl_->queue.post(platform::WakeKind::actives);
 }
 
-void CActiveScheduler::after(CTimedActive& object, double seconds) {
+void ActiveScheduler::after(CTimedActive& object, double seconds) {
   if (object.active_) cancel(object);
   object.due_time_ = now() + static_cast<uint32_t>(delay_milliseconds(seconds));
   set_active(object);
@@ -124,7 +124,7 @@ void CActiveScheduler::after(CTimedActive& object, double seconds) {
   reschedule();
 }
 
-void CActiveScheduler::reschedule() {
+void ActiveScheduler::reschedule() {
   impl_->queue.kill_timer(platform::TimerId::scheduler);
   uint32_t time = now();
   int32_t smallest = kNoTimer;
@@ -145,6 +145,6 @@ void CActiveScheduler::reschedule() {
   if (waiting) impl_->queue.set_timer(platform::TimerId::scheduler, static_cast<uint32_t>(smallest));
 }
 
-uint32_t CActiveScheduler::now() { return impl_->queue.now(); }
+uint32_t ActiveScheduler::now() { return impl_->queue.now(); }
 
-int32_t CActiveScheduler::active_count() const { return impl_->active_counter; }
+int32_t ActiveScheduler::active_count() const { return impl_->active_counter; }

@@ -1,6 +1,6 @@
 // Active objects: work that completes later (a timer running out, a job
 // another thread finishes) is brought back to the user-interface thread.
-// Whoever completes a request calls CActiveScheduler::notify, from any
+// Whoever completes a request calls ActiveScheduler::notify, from any
 // thread; the scheduler runs the object's on_complete on the user-interface
 // thread between two events of the loop, never during a frame.
 #pragma once
@@ -10,13 +10,13 @@
 
 #include "platform/event_queue.h"
 
-class CActive {
+class ActiveObject {
  public:
-  CActive();
+  ActiveObject();
   // Throws when the object is still active.
-  virtual ~CActive() noexcept(false);
-  CActive(const CActive&) = delete;
-  CActive& operator=(const CActive&) = delete;
+  virtual ~ActiveObject() noexcept(false);
+  ActiveObject(const ActiveObject&) = delete;
+  ActiveObject& operator=(const ActiveObject&) = delete;
 
   // The completion, run on the user-interface thread.
   virtual void on_complete() = 0;
@@ -27,13 +27,13 @@ class CActive {
   uint32_t id() const { return id_; }
 
  private:
-  friend class CActiveScheduler;
+  friend class ActiveScheduler;
   std::atomic<bool> active_{false};
   uint32_t id_;  // construction order, for error messages
 };
 
 // An active object that completes at a due time.
-class CTimedActive : public CActive {
+class CTimedActive : public ActiveObject {
  public:
   uint32_t due_time() const { return due_time_; }
 
@@ -41,27 +41,27 @@ class CTimedActive : public CActive {
   uint32_t due_time_ = 0;  // tick count, milliseconds
 
  private:
-  friend class CActiveScheduler;
+  friend class ActiveScheduler;
 };
 
 // One per process, owned by the window host. The timed objects share one
 // platform timer, always set to the nearest due time.
-class CActiveScheduler {
+class ActiveScheduler {
  public:
-  explicit CActiveScheduler(platform::EventQueue& queue);
+  explicit ActiveScheduler(platform::EventQueue& queue);
   // Throws when active objects remain.
-  ~CActiveScheduler() noexcept(false);
-  CActiveScheduler(const CActiveScheduler&) = delete;
-  CActiveScheduler& operator=(const CActiveScheduler&) = delete;
+  ~ActiveScheduler() noexcept(false);
+  ActiveScheduler(const ActiveScheduler&) = delete;
+  ActiveScheduler& operator=(const ActiveScheduler&) = delete;
 
-  void set_active(CActive& object);
+  void set_active(ActiveObject& object);
   // Any thread.
-  void notify(CActive& object);
+  void notify(ActiveObject& object);
   // Runs every object completed so far (the handler of the actives wake-up).
   bool process_actives();
   // Completes the object at once without running its on_complete. Does
   // nothing for an object that is not active.
-  void cancel(CActive& object);
+  void cancel(ActiveObject& object);
   // Schedules a timed object `seconds` from now (cancelling it first when active).
   void after(CTimedActive& object, double seconds);
   // Notifies the timed objects that are due and sets the timer for the rest

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/application_statistics.h"
+#include "app/script_player.h"
 #include "app/framework_error.h"
 #include "app/single_instance.h"
 #include "gfx/blitters.h"
@@ -11,8 +12,9 @@
 #include "gfx/draw_text.h"
 #include "gfx/font_cache.h"
 #include "gfx/pixel_buffer.h"
-#include "model/log.h"
-#include "model/registry.h"
+#include "base/log.h"
+#include "platform/registry.h"
+#include "skin/form.h"
 #include "skin/node.h"
 
 namespace {
@@ -62,6 +64,16 @@ Application::Application(std::u16string name, std::unique_ptr<platform::Display>
   char address[32];
   std::snprintf(address, sizeof address, "%p", static_cast<void*>(this));
   log() << "Application::Application() this=" << address << "\n";
+  if (auto* player = dynamic_cast<ScriptPlayer*>(&host_.display())) {
+    player->set_element_locator([this](const std::u16string& element) { return element_centre(element); });
+  }
+}
+
+std::optional<Point> Application::element_centre(const std::u16string& element) const {
+  Node* form = top_form();
+  Node* found = form ? form->find_child(element) : nullptr;
+  if (!found || !found->visible()) return std::nullopt;
+  return Point(found->position().x + found->size().x / 2, found->position().y + found->size().y / 2);
 }
 
 Application::~Application() noexcept { log() << "Application::~Application()\n"; }
@@ -116,6 +128,7 @@ void Application::start_transition(Node& form, int32_t direction) {
 void Application::clear(RenderSurface& target) const { target.fill(Point(), target.size(), background_); }
 
 void Application::push_form(Node& form, bool overlay) {
+  if (Form* root = form.form()) root->set_host(this);
   dirty_ = true;
   Point client = client_size();
   fit_to_client(form, client);
@@ -333,11 +346,11 @@ void Application::on_resolution_changed() {
 }
 
 void Application::on_suspend() {
-  if (listener_) listener_->OnSuspend();
+  if (listener_) listener_->on_suspend();
 }
 
 void Application::on_resume() {
-  if (listener_) listener_->OnResume();
+  if (listener_) listener_->on_resume();
 }
 
 void Application::on_orientation_changed() { reset_cache_holders(); }

@@ -7,23 +7,25 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/application_listener.h"
-#include "app/game_base.h"
-#include "app/game_client.h"
+#include "app/window_host.h"
+#include "app/host_client.h"
 #include "app/singleton.h"
 #include "gfx/color.h"
 #include "gfx/font.h"
 #include "gfx/render_surface.h"
 #include "gfx/visibility_animation.h"
 #include "platform/single_instance.h"
-#include "skin/builtin_kinds.h"
+#include "skin/form_host.h"
+#include "widgets/builtin_kinds.h"
 
 class Node;
 
-class Application final : public GameClient {
+class Application final : public HostClient, public FormHost {
  public:
   struct FormEntry {
     Node* form = nullptr;  // not owned: forms belong to the screens that push them
@@ -52,11 +54,12 @@ class Application final : public GameClient {
   // Application exists.
   static bool show_running_instance(const std::u16string& command_line, const std::u16string& name);
 
-  void push_form(Node& form, bool overlay);
+  // Gives the form this application as its host.
+  void push_form(Node& form, bool overlay) override;
   // False, and nothing changed, when the form is not on the stack.
-  bool remove_form(Node& form);
+  bool remove_form(Node& form) override;
 
-  // GameClient: frames.
+  // HostClient: frames.
   void life_cycle(double dt) override;
   bool needs_redraw(bool include_previous) override;
   void render(const platform::FrameBuffer& target) override;
@@ -65,13 +68,13 @@ class Application final : public GameClient {
   bool has_forms() override { return !stack_.empty(); }
   void set_background_picture(const platform::FrameBuffer& picture) override;
 
-  // GameClient: input for the top form; with no form, taken (true).
+  // HostClient: input for the top form; with no form, taken (true).
   void on_pointer_move(const PointerEvent& event) override;
   bool on_pointer_button(const PointerEvent& event) override;
   bool on_key(const KeyEvent& event) override;
   bool on_char(const std::u16string& text) override;
 
-  // GameClient: the listener's part.
+  // HostClient: the listener's part.
   bool listener_on_key(const KeyEvent& event) override;
   bool can_close() override;
   void on_command_line(const std::u16string& text) override;
@@ -83,16 +86,16 @@ class Application final : public GameClient {
   void on_help();
 
   // The window host's operations.
-  DisplayInfo client_info() { return host_.client_info(); }
+  DisplayInfo client_info() override { return host_.client_info(); }
   void use_direct_mode(int32_t orientation) { host_.use_direct_mode(orientation); }
   void use_window_mode(bool show_taskbar) { host_.use_window_mode(show_taskbar); }
   void grab_hardware_keys(bool on) { host_.grab_hardware_keys(on); }
   void bring_to_front() { host_.bring_to_front(); }
   void idle_until_input() { host_.idle_until_input(); }
-  void set_text_input(TextInputElement* element, bool create) { host_.set_text_input(element, create); }
-  void move_text_input(TextInputElement* element) { host_.move_text_input(element); }
-  TextInputElement* text_input() const { return host_.text_input(); }
-  void ResolutionChanged() { host_.ResolutionChanged(); }
+  void set_text_input(TextInputElement* element, bool create) override { host_.set_text_input(element, create); }
+  void move_text_input(TextInputElement* element) override { host_.move_text_input(element); }
+  TextInputElement* text_input() const override { return host_.text_input(); }
+  void resolution_changed() { host_.resolution_changed(); }
   // A modal message captioned with the application's name. While it is up, a
   // later launch brings it to the front instead of handing over its line.
   void message_box(const std::u16string& text);
@@ -105,11 +108,14 @@ class Application final : public GameClient {
   void set_listener(ApplicationListener* listener) { listener_ = listener; }
   ApplicationListener* listener() const { return listener_; }
   const std::u16string& name() const { return name_; }
-  GameBase& host() { return host_; }
+  WindowHost& host() { return host_; }
   const Font& default_font() const { return font_; }
 
   const std::vector<FormEntry>& forms() const { return stack_; }
   Node* top_form() const { return stack_.empty() ? nullptr : stack_.back().form; }
+  // The centre of the visible element `element` of the top form, in client
+  // pixels: where a person would tap it.
+  std::optional<Point> element_centre(const std::u16string& element) const;
   int32_t brightness() const { return brightness_; }
   const RenderSurface& picture() const { return picture_; }
   const VisibilityAnimation* transition() const { return transition_.get(); }
@@ -146,7 +152,7 @@ class Application final : public GameClient {
   int32_t brightness_ = 256;
   std::unique_ptr<VisibilityAnimation> transition_;
   Node* transition_form_ = nullptr;
-  GameBase host_;
+  WindowHost host_;
   std::unique_ptr<platform::InstanceChannel> channel_;  // stops before the window host goes
   Font font_;
   std::deque<uint32_t> frame_stamps_;

@@ -6,6 +6,6 @@ void ApplicationListener::form_pushed(Node&) {}
 void ApplicationListener::form_removed(Node&, int32_t) {}
 void ApplicationListener::on_resolution_changed() {}
 void ApplicationListener::on_help() {}
-void ApplicationListener::OnSuspend() {}
-void ApplicationListener::OnResume() {}
+void ApplicationListener::on_suspend() {}
+void ApplicationListener::on_resume() {}
 bool ApplicationListener::on_key(const KeyEvent&) { return false; }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/key_event.h"
+#include "input/key_event.h"
 
 class Node;
 
@@ -26,8 +26,8 @@ class ApplicationListener {
   virtual void on_resolution_changed();
   virtual void on_help();
   // The window lost or regained the focus.
-  virtual void OnSuspend();
-  virtual void OnResume();
+  virtual void on_suspend();
+  virtual void on_resume();
   // A key went down or up, before the top form sees it; true = consumed.
   virtual bool on_key(const KeyEvent& event);
 };

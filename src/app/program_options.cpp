@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/utf.h"
+#include "base/utf.h"
 
 namespace {
 
@@ -87,6 +87,6 @@ bool parse_program_options(const std::vector<std::string>& arguments, ProgramOpt
   }
   std::string joined;
   for (size_t i = 0; i < rest.size(); ++i) joined += (i ? " " : "") + rest[i];
-  out.command_line = platform::from_utf8(joined);
+  out.command_line = from_utf8(joined);
   return true;
 }

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/key_names.h"
-#include "platform/utf.h"
+#include "input/key_names.h"
+#include "base/utf.h"
 
 namespace {
 
@@ -24,6 +24,7 @@ constexpr Command kCommands[] = {
     {"frame_ms", ScriptStep::Kind::frame_ms, 1}, {"wait", ScriptStep::Kind::wait, 1},
     {"settle", ScriptStep::Kind::settle, 1},     {"tap", ScriptStep::Kind::tap, 2},
     {"hold", ScriptStep::Kind::hold, 3},         {"drag", ScriptStep::Kind::drag, 5},
+    {"tap_element", ScriptStep::Kind::tap_element, 0}, {"hold_element", ScriptStep::Kind::hold_element, 1},
     {"key", ScriptStep::Kind::key, 0},           {"keydown", ScriptStep::Kind::key_down, 0},
     {"keyup", ScriptStep::Kind::key_up, 0},      {"text", ScriptStep::Kind::text, 0},
     {"screenshot", ScriptStep::Kind::screenshot, 0},
@@ -101,8 +102,23 @@ bool parse_line(std::string_view line, int number, std::vector<ScriptStep>& out,
     }
     case ScriptStep::Kind::text:
       if (argument.empty()) return fail("text to type expected");
-      step.text = platform::from_utf8(argument);
+      step.text = from_utf8(argument);
       break;
+    case ScriptStep::Kind::tap_element:
+    case ScriptStep::Kind::hold_element: {
+      std::vector<std::string_view> parts = words(argument);
+      if (parts.size() != command->numbers + 1) {
+        return fail(std::string(command->name) + (command->numbers ? " takes a name and a frame count" : " takes a name"));
+      }
+      step.text = from_utf8(parts[0]);
+      if (command->numbers) {
+        int32_t frames = 0;
+        if (!parse_number(parts[1], frames)) return fail("\"" + std::string(parts[1]) + "\" is not a number");
+        if (frames < 1 || frames > kMaxFrames) return fail("a frame count must be 1 to 1000000");
+        step.numbers.push_back(frames);
+      }
+      break;
+    }
     case ScriptStep::Kind::screenshot:
       if (argument.empty()) return fail("file name expected");
       step.path = std::string(argument);

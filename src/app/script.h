@@ -11,6 +11,8 @@
 //   hold X Y N           press at (X, Y), release there N frames later
 //   drag X1 Y1 X2 Y2 N   press at the first point, move to the second over N
 //                        frames, release there
+//   tap_element NAME     tap the centre of the element NAME of the top form
+//   hold_element NAME N  hold the centre of the element NAME for N frames
 //   key NAME             press the key and release it one frame later
 //   keydown NAME         press the key (a key name of the key table:
 //   keyup NAME           "A", "7", "Enter", "Backspace", "SOFT_LEFT", "*" ...)
@@ -26,12 +28,14 @@
 #include <vector>
 
 struct ScriptStep {
-  enum class Kind { frame_ms, wait, settle, tap, hold, drag, key, key_down, key_up, text, screenshot };
+  enum class Kind {
+    frame_ms, wait, settle, tap, hold, drag, tap_element, hold_element, key, key_down, key_up, text, screenshot
+  };
   Kind kind = Kind::wait;
   int line = 0;
   std::vector<int32_t> numbers;  // in the order of the line
   uint32_t virtual_key = 0;      // key commands
-  std::u16string text;           // text
+  std::u16string text;           // text; the element's name of tap_element and hold_element
   std::string path;              // screenshot (UTF-8)
 };
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/png_writer.h"
-#include "platform/utf.h"
+#include "base/utf.h"
 
 using platform::Event;
 using platform::EventType;
@@ -93,6 +93,21 @@ void ScriptPlayer::later(uint32_t frames, EventType type, int32_t x, int32_t y, 
   pending_.push_back(Timed{frame_ + frames, event});
 }
 
+void ScriptPlayer::press(int32_t x, int32_t y, uint32_t frames) {
+  queue_input(EventType::pointer_down, x, y);
+  later(frames, EventType::pointer_up, x, y);
+  resume_frame_ = frame_ + frames;
+}
+
+std::optional<Point> ScriptPlayer::element_centre(const ScriptStep& step) {
+  std::optional<Point> centre = locate_ ? locate_(step.text) : std::nullopt;
+  if (!centre) {
+    std::fprintf(stderr, "script line %d: the screen shows no element \"%s\"\n", step.line, to_utf8(step.text).c_str());
+    next_step_ = steps_.size();
+  }
+  return centre;
+}
+
 void ScriptPlayer::run_steps() {
   if (settling_ || int32_t(frame_ - resume_frame_) < 0) return;
   using Kind = ScriptStep::Kind;
@@ -111,16 +126,14 @@ void ScriptPlayer::run_steps() {
         still_frames_ = 0;
         picture_changed();  // the picture now is the one to compare with
         return;
-      case Kind::tap:
-        queue_input(EventType::pointer_down, n[0], n[1]);
-        later(1, EventType::pointer_up, n[0], n[1]);
-        resume_frame_ = frame_ + 1;
-        return;
-      case Kind::hold:
-        queue_input(EventType::pointer_down, n[0], n[1]);
-        later(uint32_t(n[2]), EventType::pointer_up, n[0], n[1]);
-        resume_frame_ = frame_ + uint32_t(n[2]);
-        return;
+      case Kind::tap: return press(n[0], n[1], 1);
+      case Kind::hold: return press(n[0], n[1], uint32_t(n[2]));
+      case Kind::tap_element:
+      case Kind::hold_element: {
+        const std::optional<Point> centre = element_centre(step);
+        if (!centre) return;
+        return press(centre->x, centre->y, step.kind == Kind::tap_element ? 1 : uint32_t(n[0]));
+      }
       case Kind::drag: {
         int64_t frames = n[4];
         queue_input(EventType::pointer_down, n[0], n[1]);
@@ -199,7 +212,7 @@ void ScriptPlayer::write_screenshot(const std::string& path) {
 }
 
 void ScriptPlayer::message_box(const std::u16string& caption, const std::u16string& text) {
-  std::fprintf(stderr, "%s: %s\n", platform::to_utf8(caption).c_str(), platform::to_utf8(text).c_str());
+  std::fprintf(stderr, "%s: %s\n", to_utf8(caption).c_str(), to_utf8(text).c_str());
 }
 
 std::unique_ptr<platform::Display> open_program_display(const ProgramOptions& options, std::string& error) {

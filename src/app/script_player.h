@@ -5,18 +5,26 @@
 // timers and queues the script's input for that frame; the user's own input
 // is ignored. When the script ends it writes the final screenshot and quits.
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/program_options.h"
 #include "app/script.h"
 #include "app/virtual_event_queue.h"
+#include "gfx/point.h"
 #include "platform/display.h"
 
 class ScriptPlayer : public platform::Display {
  public:
   ScriptPlayer(std::unique_ptr<platform::Display> inner, std::vector<ScriptStep> steps, std::string final_screenshot);
+
+  // Finds the centre of an element of the top form by its name, in client
+  // pixels; the application sets it (tap_element, hold_element).
+  using ElementLocator = std::function<std::optional<Point>(const std::u16string& name)>;
+  void set_element_locator(ElementLocator locator) { locate_ = std::move(locator); }
 
   uint32_t frame() const { return frame_; }
   bool finished() const { return finished_; }
@@ -62,6 +70,10 @@ class ScriptPlayer : public platform::Display {
   void next_frame();
   void run_steps();
   void queue_input(platform::EventType type, int32_t x, int32_t y, uint32_t virtual_key = 0);
+  void press(int32_t x, int32_t y, uint32_t frames);
+  // The centre of the named element; ends the script with a message when the
+  // top form has no such element.
+  std::optional<Point> element_centre(const ScriptStep& step);
   void later(uint32_t frames, platform::EventType type, int32_t x, int32_t y, uint32_t virtual_key = 0);
   bool picture_changed();
   void write_screenshot(const std::string& path);
@@ -69,6 +81,7 @@ class ScriptPlayer : public platform::Display {
 
   std::unique_ptr<platform::Display> inner_;
   std::vector<ScriptStep> steps_;
+  ElementLocator locate_;
   std::string final_screenshot_;
 
   VirtualEventQueue queue_;

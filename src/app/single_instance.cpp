@@ -1,7 +1,7 @@
 #include "app/single_instance.h"
 
-#include "app/game_base.h"
-#include "model/log.h"
+#include "app/window_host.h"
+#include "base/log.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ bool show_running_instance(const std::u16string& command_line, const std::u16str
   return true;
 }
 
-std::unique_ptr<platform::InstanceChannel> receive_command_lines(GameBase& host) {
+std::unique_ptr<platform::InstanceChannel> receive_command_lines(WindowHost& host) {
   InstanceState& s = state();
   if (!s.checked) return nullptr;
   s.checked = false;
@@ -64,7 +64,7 @@ std::unique_ptr<platform::InstanceChannel> receive_command_lines(GameBase& host)
   return channel;
 }
 
-platform::HandOverReply accept_hand_over(const platform::HandOverRecord& record, GameBase& host) {
+platform::HandOverReply accept_hand_over(const platform::HandOverRecord& record, WindowHost& host) {
   if (record.data != 0) return platform::HandOverReply::refused;
   if (MessageBoxScope::any()) {
     platform::raise_own_windows(host.name());

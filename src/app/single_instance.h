@@ -10,7 +10,7 @@
 
 #include "platform/single_instance.h"
 
-class GameBase;
+class WindowHost;
 
 // True when another instance of `name` runs: the command line was handed to
 // it ("%CommandLineEmpty%" for an empty one) or its message box was brought
@@ -21,12 +21,12 @@ bool show_running_instance(const std::u16string& command_line, const std::u16str
 // Starts receiving later launches' command lines into host's hand-over queue
 // and releases the launch lock. Null when this process did not look for a
 // running instance, or when the channel cannot be opened (logged).
-std::unique_ptr<platform::InstanceChannel> receive_command_lines(GameBase& host);
+std::unique_ptr<platform::InstanceChannel> receive_command_lines(WindowHost& host);
 
 // What the running instance does with one record (on the channel's thread):
 // a command line (data word 0) joins the host's queue, unless a message box
 // is up, which is raised instead and the line dropped.
-platform::HandOverReply accept_hand_over(const platform::HandOverRecord& record, GameBase& host);
+platform::HandOverReply accept_hand_over(const platform::HandOverRecord& record, WindowHost& host);
 
 // Marks a message box as shown for the life of the scope (any thread).
 class MessageBoxScope {

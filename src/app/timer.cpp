@@ -1,10 +1,10 @@
 #include "app/timer.h"
 
-#include "app/game_base.h"
+#include "app/window_host.h"
 
-Timer::Timer(TimerListener* listener) : Timer(listener, GameBase::instance().scheduler()) {}
+Timer::Timer(TimerListener* listener) : Timer(listener, WindowHost::instance().scheduler()) {}
 
-Timer::Timer(TimerListener* listener, CActiveScheduler& scheduler)
+Timer::Timer(TimerListener* listener, ActiveScheduler& scheduler)
     : scheduler_(scheduler), timed_(*this), listener_(listener) {}
 
 Timer::~Timer() noexcept { cancel(); }

@@ -17,7 +17,7 @@ class Timer {
  public:
   // On the window host's scheduler.
   explicit Timer(TimerListener* listener);
-  Timer(TimerListener* listener, CActiveScheduler& scheduler);
+  Timer(TimerListener* listener, ActiveScheduler& scheduler);
   ~Timer() noexcept;  // cancels, so the timed object never throws
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;
@@ -38,7 +38,7 @@ class Timer {
     Timer& owner_;
   };
 
-  CActiveScheduler& scheduler_;
+  ActiveScheduler& scheduler_;
   Timed timed_;
   TimerListener* listener_;
 };

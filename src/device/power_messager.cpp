@@ -5,7 +5,7 @@
 
 #include "device/date_time.h"
 #include "device/power_record.h"
-#include "model/log.h"
+#include "base/log.h"
 
 std::atomic<uint8_t> unattended_seen{0};
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "device/thread.h"
+#include "base/thread.h"
 #include "platform/power_queue.h"
 
 // Set to 1 by the worker on an unattended notification; read and cleared by

@@ -1,7 +1,7 @@
 #include "device/sound_profile.h"
 
 #include "device/sound_store.h"
-#include "model/log.h"
+#include "base/log.h"
 
 int get_sound_profile() {
   SoundStore* store = sound_store();

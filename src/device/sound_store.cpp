@@ -1,6 +1,6 @@
 #include "device/sound_store.h"
 
-#include "model/registry.h"
+#include "platform/registry.h"
 
 namespace {
 

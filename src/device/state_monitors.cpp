@@ -1,6 +1,6 @@
 #include "device/state_monitors.h"
 
-#include "model/registry.h"
+#include "platform/registry.h"
 
 namespace {
 

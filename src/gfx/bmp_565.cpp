@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "gfx/byte_stream.h"
-#include "gfx/memory_stream.h"
+#include "base/byte_stream.h"
+#include "base/memory_stream.h"
 #include "gfx/pixel_buffer.h"
-#include "model/file.h"
-#include "model/log.h"
+#include "base/file.h"
+#include "base/log.h"
 
 namespace {
 
@@ -141,4 +141,21 @@ Picture load_565(const std::u16string& path) {
     return Picture();
   }
   return Picture(std::make_shared<const PictureRep>(path, std::move(buffer)));
+}
+
+void append_bmp_record(const PixelBuffer& pixels, std::string& out) {
+  MemoryStream file;
+  if (write_bmp_565(pixels, file)) out += file.bytes();
+}
+
+std::unique_ptr<PixelBuffer> read_bmp_record(std::string_view bytes, size_t& position) {
+  constexpr int32_t kMaxRecordSide = 4096;
+  if (position > bytes.size()) return nullptr;
+  ByteView in(bytes.substr(position));
+  std::unique_ptr<PixelBuffer> pixels = read_bmp_565(in);
+  if (!pixels || pixels->width() <= 0 || pixels->height() <= 0 || pixels->width() > kMaxRecordSide ||
+      pixels->height() > kMaxRecordSide)
+    return nullptr;
+  position += in.position();
+  return pixels;
 }

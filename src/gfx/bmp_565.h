@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "gfx/picture.h"
 
@@ -27,3 +28,11 @@ bool write_bmp_565(const PixelBuffer& buffer, ByteStream& out);
 // Loads path + ".bmp" as a picture named path; the empty picture (and the log
 // line "load_565 <path> is not 16bit bitmap") when it cannot.
 Picture load_565(const std::u16string& path);
+
+// The icon cache keeps these files back to back, one a record.
+// Appends the file of `pixels` to `out`.
+void append_bmp_record(const PixelBuffer& pixels, std::string& out);
+// Reads the file at `position` of `bytes` and moves `position` past it.
+// Null, with `position` unchanged, for a record that is not 16 bits a pixel,
+// is cut short, is empty, or claims a size beyond 4096 pixels a side.
+std::unique_ptr<PixelBuffer> read_bmp_record(std::string_view bytes, size_t& position);

@@ -4,8 +4,8 @@
 #include <climits>
 
 #include "gfx/font_chars.h"
-#include "model/log.h"
-#include "model/stopwatch.h"
+#include "base/log.h"
+#include "base/stopwatch.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "model/log.h"
+#include "base/log.h"
 
 std::unique_ptr<PixelBuffer> PixelBuffer::create(Point size) {
   if (size.x < 0 || size.y < 0) throw std::invalid_argument("PixelBuffer::create: negative size");

@@ -6,7 +6,7 @@
 #include "gfx/blit.h"
 #include "gfx/pixel_buffer.h"
 #include "gfx/solid_fill.h"
-#include "model/log.h"
+#include "base/log.h"
 
 namespace {
 

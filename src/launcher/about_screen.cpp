@@ -1,8 +1,8 @@
 #include "launcher/about_screen.h"
 
 #include "app/application.h"
-#include "gfx/vlist.h"
-#include "skin/zuridi.h"
+#include "widgets/vlist/vlist.h"
+#include "skin/skin_errors.h"
 
 AboutScreen::AboutScreen(Properties& skin) : ReloadListener(skin) { reload_skin(skin); }
 
@@ -11,7 +11,7 @@ AboutScreen::~AboutScreen() {
 }
 
 void AboutScreen::reload_skin(Properties& skin) {
-  if (!load_from_skin(skin, u"About")) throw zuridi::NodeNotFoundInSkin(u"About");
+  if (!load_from_skin(skin, u"About")) throw skin::NodeNotFoundInSkin(u"About");
   Node& panel = child(u"about_panel");
   // The list shows the skin's own texts (its bands), no rows of data.
   panel.child_as<VList>(u"list");

@@ -1,13 +1,13 @@
 // The about screen: the skin's node "About" (a panel "about_panel" with a
 // list "list" and the button "back", which closes the screen again).
 #pragma once
-#include "skin/button.h"
+#include "widgets/button/button.h"
 #include "skin/form.h"
 #include "skin/properties.h"
 
 class AboutScreen final : public Form, public ReloadListener, public ButtonListener, public GeometryListener {
  public:
-  // Throws zuridi::NodeNotFoundInSkin("About") or zuridi::NodeNotFound.
+  // Throws skin::NodeNotFoundInSkin("About") or skin::NodeNotFound.
   explicit AboutScreen(Properties& skin);
   ~AboutScreen() override;
 

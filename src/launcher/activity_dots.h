@@ -9,7 +9,7 @@
 
 class ActivityDots {
  public:
-  // Finds the dots below root (throws zuridi::NodeNotFound for a missing
+  // Finds the dots below root (throws skin::NodeNotFound for a missing
   // one), puts every light out and takes the first step.
   void bind(const Node& root);
   // Puts out the lit dot and lights the next one.

@@ -6,8 +6,8 @@
 #include "app/application.h"
 #include "launcher/element_text.h"
 #include "launcher/main_screen.h"
-#include "model/running_tasks.h"
-#include "skin/zuridi.h"
+#include "catalogue/running_tasks.h"
+#include "skin/skin_errors.h"
 
 CloseWaiter::CloseWaiter(Properties& skin, MainScreen& screen) : ReloadListener(skin), screen_(screen) {
   reload_skin(skin);
@@ -18,7 +18,7 @@ CloseWaiter::~CloseWaiter() {
 }
 
 void CloseWaiter::reload_skin(Properties& skin) {
-  if (!load_from_skin(skin, u"CloseWaiter")) throw zuridi::NodeNotFoundInSkin(u"CloseWaiter");
+  if (!load_from_skin(skin, u"CloseWaiter")) throw skin::NodeNotFoundInSkin(u"CloseWaiter");
   child(u"caption");
   cancel_ = &bind_button(*this, u"btnCancel", *this);
   terminate_ = &bind_button(*this, u"btnTerminate", *this);

@@ -4,7 +4,7 @@
 // "btnCancel" leaves it running and closes the waiter.
 #pragma once
 #include "launcher/activity_dots.h"
-#include "skin/button.h"
+#include "widgets/button/button.h"
 #include "skin/form.h"
 #include "skin/properties.h"
 
@@ -15,7 +15,7 @@ class CloseWaiter final : public Form, public ReloadListener, public ButtonListe
   // Milliseconds each waiter frame leaves to the closing program.
   static constexpr int frame_sleep_ms = 100;
 
-  // Throws zuridi::NodeNotFoundInSkin("CloseWaiter") or zuridi::NodeNotFound.
+  // Throws skin::NodeNotFoundInSkin("CloseWaiter") or skin::NodeNotFound.
   CloseWaiter(Properties& skin, MainScreen& screen);
   ~CloseWaiter() override;
 

@@ -1,7 +1,7 @@
 #include "launcher/element_text.h"
 
-#include "platform/utf.h"
-#include "skin/button.h"
+#include "base/utf.h"
+#include "widgets/button/button.h"
 
 void show_text(Node& element, const std::u16string& text) {
   if (auto* button = dynamic_cast<Button*>(&element)) {
@@ -11,4 +11,4 @@ void show_text(Node& element, const std::u16string& text) {
   }
 }
 
-std::u16string decimal_text(int32_t number) { return platform::from_utf8(std::to_string(number)); }
+std::u16string decimal_text(int32_t number) { return from_utf8(std::to_string(number)); }

@@ -11,10 +11,11 @@
 #include "launcher/launcher_texts.h"
 #include "launcher/splash_form.h"
 #include "launcher/unlock_button.h"
-#include "model/log.h"
-#include "model/stopwatch.h"
+#include "base/log.h"
+#include "base/stopwatch.h"
 #include "skin/properties.h"
-#include "skin/zuridi.h"
+#include "skin/skin_errors.h"
+#include "platform/registry.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void run_screens(Application& application, Properties& splash_skin, const std::u
   std::optional<SplashForm> splash;
   try {
     splash.emplace(splash_skin, command_line);
-  } catch (const zuridi::Error& error) {
+  } catch (const skin::Error& error) {
     application.message_box(incomplete_skin_text(error));
     return;
   }
@@ -66,7 +67,7 @@ void run_screens(Application& application, Properties& splash_skin, const std::u
   log_step(" WinMain 7\n");
   try {
     application.run();
-  } catch (const zuridi::Error& error) {
+  } catch (const skin::Error& error) {
     application.message_box(incomplete_skin_text(error));
   }
 }
@@ -74,6 +75,7 @@ void run_screens(Application& application, Properties& splash_skin, const std::u
 }  // namespace
 
 int run_launcher(const std::vector<std::string>& arguments) {
+  set_log_switch(&log_switch_in_registry);
   const unsigned t0 = tick_count();
   ProgramOptions options;
   std::string error;

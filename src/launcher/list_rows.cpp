@@ -4,7 +4,7 @@
 
 #include "launcher/element_text.h"
 #include "launcher/main_screen.h"
-#include "skin/image.h"
+#include "widgets/image/image.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ void IconRow::bind_slots() {
   if (auto* image = dynamic_cast<Image*>(icon(0)->find_child(u"image"))) default_picture_ = image->picture();
 }
 
-void IconRow::show_item(int32_t slot, const TaskItem* item) {
+void IconRow::show_item(int32_t slot, const CatalogueItem* item) {
   Button* button = icon(slot);
   if (!button) return;
   button->set_visible(item != nullptr);

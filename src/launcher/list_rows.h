@@ -7,12 +7,12 @@
 #include <cstdint>
 
 #include "gfx/picture.h"
-#include "gfx/vlist_row.h"
+#include "widgets/vlist/vlist_row.h"
 #include "launcher/list_layout.h"
 #include "launcher/quick_buttons.h"
-#include "model/task_item.h"
-#include "skin/button.h"
-#include "skin/progress.h"
+#include "catalogue/catalogue_item.h"
+#include "widgets/button/button.h"
+#include "widgets/progress/progress.h"
 
 class MainScreen;
 
@@ -42,11 +42,11 @@ class IconRow final : public ListRow, public ButtonListener, public GeometryList
 
   explicit IconRow(MainScreen& screen) : ListRow(screen, RowKind::icons) {}
 
-  // Finds the icons (throws zuridi::NodeNotFound for a missing one) and
+  // Finds the icons (throws skin::NodeNotFound for a missing one) and
   // keeps the first slot's picture as the row's default picture.
   void bind_slots();
   // Shows item in the slot, or hides the slot (null).
-  void show_item(int32_t slot, const TaskItem* item);
+  void show_item(int32_t slot, const CatalogueItem* item);
   Button* icon(int32_t slot) const { return slots_[static_cast<size_t>(slot)].icon.get(); }
   // The slot's hold gauge ("long_wait"), if the skin has one.
   Progress* gauge(int32_t slot) const { return slots_[static_cast<size_t>(slot)].gauge.get(); }

@@ -12,10 +12,10 @@
 #include "launcher/element_text.h"
 #include "launcher/language_reload_form.h"
 #include "launcher/uninstall_waiter.h"
-#include "model/launch.h"
-#include "model/log.h"
-#include "model/stopwatch.h"
-#include "skin/zuridi.h"
+#include "catalogue/launch.h"
+#include "base/log.h"
+#include "base/stopwatch.h"
+#include "skin/skin_errors.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ MainScreen::MainScreen(Properties& skin, CatalogueFiles catalogue)
     : ReloadListener(skin),
       skin_(skin),
       about_(std::make_unique<AboutScreen>(skin)),
-      menu_(std::make_unique<MenuPanel>(0, skin, *this, u"Menu", u"MenuElement")),
-      tasks_(std::make_unique<Tasks>(std::move(catalogue))),
+      menu_(std::make_unique<MenuPanel>(Application::instance(), 0, skin, *this, u"Menu", u"MenuElement")),
+      tasks_(std::make_unique<Catalogue>(std::move(catalogue))),
       close_waiter_(std::make_unique<CloseWaiter>(skin, *this)),
       uninstall_waiter_(std::make_unique<UninstallWaiter>(skin, *this)),
       reload_form_(std::make_unique<LanguageReloadForm>(skin)),
@@ -57,7 +57,7 @@ MainScreen::~MainScreen() {
 }
 
 void MainScreen::reload_skin(Properties& skin) {
-  if (!load_from_skin(skin, u"Main")) throw zuridi::NodeNotFoundInSkin(u"Main");
+  if (!load_from_skin(skin, u"Main")) throw skin::NodeNotFoundInSkin(u"Main");
   held_icon_ = {};
   held_gauge_ = {};
   operator_text_.clear();
@@ -82,15 +82,20 @@ void MainScreen::bind_elements() {
   };
   list_ = &child_as<VList>(u"listApps");
   list_->set_source(this);
-  list_up_ = &bind_button(*this, u"btnListUp", *this);
-  list_down_ = &bind_button(*this, u"btnListDown", *this);
-  time2_ = bind(u"time2");
-  operator_ = bind(u"operator");
-  profiles_ = bind(u"btnProfiles");
+  // Each button's own action on a tap.
+  auto on_tap = [](auto* element, std::function<void()> action) {
+    if (auto* button = dynamic_cast<Button*>(element)) button->set_on_click(std::move(action));
+    return element;
+  };
+  list_up_ = on_tap(&bind_button(*this, u"btnListUp", *this), [this] { list_up(); });
+  list_down_ = on_tap(&bind_button(*this, u"btnListDown", *this), [this] { list_down(); });
+  time2_ = on_tap(bind(u"time2"), [this] { run_builtin_applet(&Catalogue::find_clock_applet); });
+  operator_ = on_tap(bind(u"operator"), [this] { run_builtin_applet(&Catalogue::find_phone_applet); });
+  profiles_ = on_tap(bind(u"btnProfiles"), [this] { open_menu(u"ProfilesMenu"); });
   if (auto* check_box = dynamic_cast<CheckBox*>(profiles_)) check_box->set_listener(this);
   battery_ = bind(u"battery");
   signal_ = bind(u"signal_strength");
-  battery_button_ = bind(u"btnBattery");
+  battery_button_ = on_tap(bind(u"btnBattery"), [this] { run_builtin_applet(&Catalogue::find_power_applet); });
   locked_panel_ = bind(u"locked");
   lock_button_ = bind(u"btnLock");
   if (auto* knob = dynamic_cast<UnlockButton*>(lock_button_)) knob->set_unlock_listener(this);
@@ -233,11 +238,11 @@ void MainScreen::on_resolution_changed() {
   size_list();
 }
 
-void MainScreen::OnSuspend() { log() << "OnSuspend()\n"; }
+void MainScreen::on_suspend() { log() << "OnSuspend()\n"; }
 
-void MainScreen::OnResume() {
+void MainScreen::on_resume() {
   log() << "OnResume()\n";
-  tasks_->read_lnk_paths();
+  tasks_->scan_programs();
   refill_list();
   refresh();
 }
@@ -248,28 +253,14 @@ void MainScreen::run_applet(bool found, const std::u16string& id) {
   execute_file(kControlPanel, id);
 }
 
-void MainScreen::on_click(Button& button, const ClickInfo&) {
+void MainScreen::run_builtin_applet(bool (Catalogue::*find)(std::u16string&) const) {
   std::u16string id;
-  if (&button == time2_) {
-    run_applet(tasks_->find_applet_16(id), id);
-  } else if (&button == operator_) {
-    run_applet(tasks_->find_applet_20(id), id);
-  } else if (&button == battery_button_) {
-    run_applet(tasks_->find_power_applet(id), id);
-  } else if (&button == profiles_) {
-    open_menu(u"ProfilesMenu");
-  } else if (&button == list_up_) {
-    list_up();
-  } else if (&button == list_down_) {
-    list_down();
-  } else if (button.name() == u"btnMenu") {
-    open_menu(u"MainMenu");
-  } else if (const int32_t quick = quick_button_index(button.name()); quick >= 0) {
-    const QuickProgram program = quick_program(quick);
-    execute_file(program.file, program.parameters);
-  }
-  // The lock knob unlocks only by reaching the end of its track
-  // (unlock_reached): a plain tap on it must not open the phone.
+  run_applet(((*tasks_).*find)(id), id);
+}
+
+void MainScreen::run_quick_program(int32_t button) {
+  const QuickProgram program = quick_program(button);
+  execute_file(program.file, program.parameters);
 }
 
 void MainScreen::on_state_click(CheckBox&, const ClickInfo&) { open_menu(u"ProfilesMenu"); }
@@ -299,8 +290,8 @@ void MainScreen::show_help() {
   execute_file(u"%app_path%/" + skin_.translate(u"Help_link"), u"");
 }
 
-const TaskItem* MainScreen::item_at(ListSection section, size_t index) const {
-  const std::vector<TaskItem>* items = &tasks_->favorites_list();
+const CatalogueItem* MainScreen::item_at(ListSection section, size_t index) const {
+  const std::vector<CatalogueItem>* items = &tasks_->favorites_list();
   if (section == ListSection::applications) items = &tasks_->applications_list();
   if (section == ListSection::settings) items = &tasks_->settings_list();
   return index < items->size() ? &(*items)[index] : nullptr;

@@ -12,17 +12,17 @@
 
 #include "app/application_listener.h"
 #include "app/timer.h"
-#include "gfx/menu_panel.h"
-#include "gfx/vlist.h"
+#include "widgets/menu_panel/menu_panel.h"
+#include "widgets/vlist/vlist.h"
 #include "launcher/list_layout.h"
 #include "launcher/list_rows.h"
 #include "launcher/quick_buttons.h"
 #include "launcher/unlock_button.h"
-#include "model/task_item.h"
-#include "model/tasks.h"
-#include "skin/check_box.h"
+#include "catalogue/catalogue_item.h"
+#include "catalogue/catalogue.h"
+#include "widgets/check_box/check_box.h"
 #include "skin/form.h"
-#include "skin/progress.h"
+#include "widgets/progress/progress.h"
 #include "skin/properties.h"
 
 class AboutScreen;
@@ -52,7 +52,7 @@ class MainScreen final : public Form,
   static constexpr double lock_watch_seconds = 1.0;
 
   // Builds the catalogue from `catalogue`, binds the skin's node "Main" and
-  // starts locked. Needs the application object. Throws the zuridi
+  // starts locked. Needs the application object. Throws the skin
   // exceptions for missing skin parts.
   MainScreen(Properties& skin, CatalogueFiles catalogue);
   ~MainScreen() override;
@@ -76,11 +76,10 @@ class MainScreen final : public Form,
   bool can_close() override { return false; }
   void on_resolution_changed() override;
   void on_help() override { show_help(); }
-  void OnSuspend() override;
-  void OnResume() override;
+  void on_suspend() override;
+  void on_resume() override;
 
   // ButtonListener: the top bar, the menu button and the quick buttons.
-  void on_click(Button& button, const ClickInfo& info) override;
   // CheckBoxListener: the sound-profile button opens the profiles menu.
   void on_state_click(CheckBox& check_box, const ClickInfo& info) override;
   // UnlockListener: the knob reached the end of its track.
@@ -115,15 +114,15 @@ class MainScreen final : public Form,
   // Starts the help file named by the language.
   void show_help();
   // The item of a section at an index, or null.
-  const TaskItem* item_at(ListSection section, size_t index) const;
+  const CatalogueItem* item_at(ListSection section, size_t index) const;
 
   Properties& skin() const { return skin_; }
-  Tasks& tasks() { return *tasks_; }
+  Catalogue& tasks() { return *tasks_; }
   MenuPanel& menu() { return *menu_; }
   AboutScreen& about() { return *about_; }
   CloseWaiter& close_waiter() { return *close_waiter_; }
   UninstallWaiter& uninstall_waiter() { return *uninstall_waiter_; }
-  const TaskItem& selected_item() const { return selected_; }
+  const CatalogueItem& selected_item() const { return selected_; }
   const ListSections& sections() const { return sections_; }
   int32_t per_row() const { return per_row_; }
   int32_t profile() const { return profile_; }
@@ -137,9 +136,13 @@ class MainScreen final : public Form,
   void update_clock(bool force);
   void set_gauge(Node* gauge, double value);
   void run_applet(bool found, const std::u16string& id);
+  // Opens a built-in settings panel (clock, phone and network, power).
+  void run_builtin_applet(bool (Catalogue::*find)(std::u16string&) const);
+  // Starts the program of quick button 0..3.
+  void run_quick_program(int32_t button);
   void bind_icon_row(IconRow& row);
   // The item shown in a slot of the list row `row`, or null.
-  const TaskItem* item_in_row(int32_t row, int32_t slot) const;
+  const CatalogueItem* item_in_row(int32_t row, int32_t slot) const;
   void release_hold();
 
   // The menus (main_screen_menus.cpp).
@@ -158,7 +161,7 @@ class MainScreen final : public Form,
   Properties& skin_;
   std::unique_ptr<AboutScreen> about_;
   std::unique_ptr<MenuPanel> menu_;
-  std::unique_ptr<Tasks> tasks_;
+  std::unique_ptr<Catalogue> tasks_;
 
   // Bound elements: valid until the next reload.
   VList* list_ = nullptr;
@@ -179,7 +182,7 @@ class MainScreen final : public Form,
   Node* time_ = nullptr;
 
   int32_t profile_ = 0;
-  TaskItem selected_;
+  CatalogueItem selected_;
   ElementRef<Button> held_icon_;
   ElementRef<Progress> held_gauge_;
   double hold_time_ = 0;

@@ -2,8 +2,8 @@
 // icons' press, hold and click.
 #include "app/application.h"
 #include "launcher/main_screen.h"
-#include "model/launch.h"
-#include "skin/zuridi.h"
+#include "catalogue/launch.h"
+#include "skin/skin_errors.h"
 
 namespace {
 
@@ -22,11 +22,13 @@ std::unique_ptr<VListRow> MainScreen::create_item(VList&, int32_t index) {
     row = std::make_unique<ListRow>(*this, kind);
   }
   const char16_t* node = row_node_name(kind);
-  if (!row->load_from_skin(skin_, node)) throw zuridi::NodeNotFoundInSkin(node);
+  if (!row->load_from_skin(skin_, node)) throw skin::NodeNotFoundInSkin(node);
   switch (kind) {
     case RowKind::icons: static_cast<IconRow&>(*row).bind_slots(); break;
-    case RowKind::buttons: row->quick_buttons().bind(*row, this); break;
-    case RowKind::about: bind_button(*row, u"btnMenu", *this); break;
+    case RowKind::buttons:
+      row->quick_buttons().bind(*row, this, [this](int32_t button) { run_quick_program(button); });
+      break;
+    case RowKind::about: bind_button(*row, u"btnMenu", *this).set_on_click([this] { open_menu(u"MainMenu"); }); break;
     default: break;
   }
   return row;
@@ -46,7 +48,7 @@ void MainScreen::bind_icon_row(IconRow& row) {
   for (int32_t slot = 0; slot < IconRow::slot_count; ++slot) row.show_item(slot, item_in_row(row.index(), slot));
 }
 
-const TaskItem* MainScreen::item_in_row(int32_t row, int32_t slot) const {
+const CatalogueItem* MainScreen::item_in_row(int32_t row, int32_t slot) const {
   const RowPlace place = place_of_row(sections_, row);
   if (place.kind != RowKind::icons || slot < 0 || slot >= per_row_) return nullptr;
   const size_t index = static_cast<size_t>(place.row_in_section) * static_cast<size_t>(per_row_) + static_cast<size_t>(slot);
@@ -58,7 +60,7 @@ void MainScreen::icon_press_changed(IconRow& row, int32_t slot, Button& icon) {
     if (held_icon_.get() == &icon) release_hold();
     return;
   }
-  const TaskItem* item = item_in_row(row.index(), slot);
+  const CatalogueItem* item = item_in_row(row.index(), slot);
   if (!item) return;
   selected_ = *item;
   held_icon_ = ElementRef<Button>(&icon);
@@ -67,7 +69,7 @@ void MainScreen::icon_press_changed(IconRow& row, int32_t slot, Button& icon) {
 }
 
 void MainScreen::icon_clicked(IconRow& row, int32_t slot) {
-  const TaskItem* item = item_in_row(row.index(), slot);
+  const CatalogueItem* item = item_in_row(row.index(), slot);
   if (!item || item->name == kLauncherName) return;
   Application::instance().idle_until_input();
   execute_file(item->path, item->arguments);

@@ -4,7 +4,7 @@
 #include "app/application.h"
 #include "device/power_messager.h"
 #include "launcher/main_screen.h"
-#include "model/log.h"
+#include "base/log.h"
 
 void MainScreen::lock(bool locked) {
   if (locked == locked_) return;

@@ -10,10 +10,11 @@
 #include "launcher/main_screen.h"
 #include "launcher/run_at_startup.h"
 #include "launcher/uninstall_waiter.h"
-#include "model/launch.h"
-#include "model/log.h"
-#include "model/running_tasks.h"
-#include "skin/language_files.h"
+#include "catalogue/launch.h"
+#include "base/log.h"
+#include "catalogue/running_tasks.h"
+#include "i18n/language_files.h"
+#include "widgets/menu_panel/language_menu.h"
 #include "skin/memory_report.h"
 
 namespace {
@@ -43,7 +44,7 @@ void MainScreen::get_entries(uint32_t, const std::u16string& key, std::u16string
 
 void MainScreen::app_menu_entries(const std::u16string& key, std::u16string& caption,
                                   std::vector<MenuEntry>& entries) {
-  const TaskItem& item = selected_;
+  const CatalogueItem& item = selected_;
   const bool running = item.running();
   const bool launcher = item.name == kAppName;
   if (key == u"AppMenu") {

@@ -2,7 +2,7 @@
 
 #include "device/state_monitors.h"
 #include "launcher/element_text.h"
-#include "model/launch.h"
+#include "catalogue/launch.h"
 
 namespace {
 
@@ -48,10 +48,11 @@ int32_t quick_count(int32_t button) {
   }
 }
 
-void QuickButtons::bind(const Node& root, ButtonListener* listener) {
+void QuickButtons::bind(const Node& root, ButtonListener* listener, std::function<void(int32_t)> on_tap) {
   for (int32_t i = 0; i < 4; ++i) {
     Button& button = root.child_as<Button>(button_name(i));
     button.set_listener(listener);
+    if (on_tap) button.set_on_click([on_tap, i] { on_tap(i); });
     buttons_[static_cast<size_t>(i)] = ElementRef<Button>(&button);
   }
 }
@@ -66,11 +67,4 @@ void QuickButtons::update() {
     indicator->set_visible(count != 0);
     if (Node* text = indicator->find_child(u"text")) show_text(*text, decimal_text(count));
   }
-}
-
-int32_t quick_button_index(std::u16string_view name) {
-  constexpr std::u16string_view prefix = u"button";
-  if (name.size() != prefix.size() + 1 || !name.starts_with(prefix)) return -1;
-  const char16_t digit = name.back();
-  return digit >= u'0' && digit <= u'3' ? digit - u'0' : -1;
 }

@@ -5,10 +5,11 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
-#include "skin/button.h"
+#include "widgets/button/button.h"
 
 // The program a quick button starts: file and parameters for execute_file.
 struct QuickProgram {
@@ -21,14 +22,12 @@ QuickProgram quick_program(int32_t button);
 // The count shown by button 0 to 3, read now.
 int32_t quick_count(int32_t button);
 
-// 0 to 3 for the names "button0" to "button3", else -1.
-int32_t quick_button_index(std::u16string_view name);
-
 class QuickButtons {
  public:
-  // Finds the buttons below root (throws zuridi::NodeNotFound for a missing
-  // one) and makes listener their listener (null: display only).
-  void bind(const Node& root, ButtonListener* listener);
+  // Finds the buttons below root (throws skin::NodeNotFound for a missing
+  // one) and makes listener their listener (null: display only); a tap on
+  // button i calls on_tap(i) when given.
+  void bind(const Node& root, ButtonListener* listener, std::function<void(int32_t)> on_tap = nullptr);
   void unbind() { buttons_ = {}; }
   // Reads the counts and shows them.
   void update();

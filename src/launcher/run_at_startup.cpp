@@ -4,10 +4,10 @@
 #include <system_error>
 
 #include "launcher/launcher_texts.h"
-#include "model/file.h"
-#include "model/log.h"
-#include "model/paths.h"
-#include "platform/utf.h"
+#include "base/file.h"
+#include "base/log.h"
+#include "base/paths.h"
+#include "base/utf.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::optional<std::string> exec_argument(const std::string& argument) {
   return value;
 }
 
-std::filesystem::path os_path(const std::u16string& path) { return platform::to_utf8(path); }
+std::filesystem::path os_path(const std::u16string& path) { return to_utf8(path); }
 
 }  // namespace
 
@@ -47,8 +47,8 @@ std::optional<std::string> startup_entry_text(const std::string& program) {
   if (!exec) return std::nullopt;
   return "[Desktop Entry]\n"
          "Type=Application\n"
-         "Name=" + platform::to_utf8(kAppName) + "\n"
-         "Exec=" + *exec + " " + platform::to_utf8(kAutorun) + "\n"
+         "Name=" + to_utf8(kAppName) + "\n"
+         "Exec=" + *exec + " " + to_utf8(kAutorun) + "\n"
          "Terminal=false\n";
 }
 
@@ -60,7 +60,7 @@ bool toggle_run_at_startup() {
     log() << "RunAtStartup: cannot delete " << path << "\n";
     return false;
   }
-  const std::optional<std::string> text = startup_entry_text(platform::to_utf8(expand_path(u"%app_full_name%")));
+  const std::optional<std::string> text = startup_entry_text(to_utf8(expand_path(u"%app_full_name%")));
   std::filesystem::create_directories(os_path(path).parent_path(), error);
   if (!text || !write_file_atomically(path, *text)) {
     log() << "RunAtStartup: cannot write " << path << "\n";

@@ -3,11 +3,11 @@
 #include "app/application.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/main_screen.h"
-#include "model/log.h"
-#include "model/stopwatch.h"
-#include "platform/utf.h"
-#include "skin/language_files.h"
-#include "skin/zuridi.h"
+#include "base/log.h"
+#include "base/stopwatch.h"
+#include "base/utf.h"
+#include "i18n/language_files.h"
+#include "skin/skin_errors.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ void log_step(const char* text) { log() << tick_count() << text; }
 
 }  // namespace
 
-std::u16string incomplete_skin_text(const zuridi::Error& error) {
+std::u16string incomplete_skin_text(const skin::Error& error) {
   log() << "Skin error: " << error.what() << "\n";
-  return u"The skin is incomplete, please reinstall:\n" + platform::from_utf8(error.what());
+  return u"The skin is incomplete, please reinstall:\n" + from_utf8(error.what());
 }
 
 SplashForm::SplashForm(Properties& splash_skin, std::u16string command_line)
@@ -41,7 +41,7 @@ SplashForm::~SplashForm() {
 }
 
 void SplashForm::reload_skin(Properties& skin) {
-  if (!load_from_skin(skin, u"Splash")) throw zuridi::NodeNotFoundInSkin(u"Splash");
+  if (!load_from_skin(skin, u"Splash")) throw skin::NodeNotFoundInSkin(u"Splash");
 }
 
 void SplashForm::life_cycle(double dt) {
@@ -67,7 +67,7 @@ void SplashForm::second_stage() {
   main_screen_.reset();
   try {
     main_screen_ = std::make_unique<MainScreen>(*main_skin_, launcher_catalogue(*main_skin_));
-  } catch (const zuridi::Error& error) {
+  } catch (const skin::Error& error) {
     give_up(incomplete_skin_text(error));
     return;
   }

@@ -10,16 +10,16 @@
 #include "skin/properties.h"
 
 class MainScreen;
-namespace zuridi {
+namespace skin {
 class Error;
 }
 
 // What the user is told (and the log) when a skin lacks a part the screens need.
-std::u16string incomplete_skin_text(const zuridi::Error& error);
+std::u16string incomplete_skin_text(const skin::Error& error);
 
 class SplashForm final : public Form, public ReloadListener {
  public:
-  // Builds itself (throws zuridi::NodeNotFoundInSkin("Splash")) and pushes
+  // Builds itself (throws skin::NodeNotFoundInSkin("Splash")) and pushes
   // itself as an overlay.
   SplashForm(Properties& splash_skin, std::u16string command_line);
   // Deletes the main screen, then the main skin.

@@ -6,8 +6,8 @@
 #include "app/application.h"
 #include "launcher/element_text.h"
 #include "launcher/main_screen.h"
-#include "model/log.h"
-#include "skin/zuridi.h"
+#include "base/log.h"
+#include "skin/skin_errors.h"
 
 UninstallWaiter::UninstallWaiter(Properties& skin, MainScreen& screen) : ReloadListener(skin), screen_(screen) {
   reload_skin(skin);
@@ -18,13 +18,13 @@ UninstallWaiter::~UninstallWaiter() {
 }
 
 void UninstallWaiter::reload_skin(Properties& skin) {
-  if (!load_from_skin(skin, u"UninstallWaiter")) throw zuridi::NodeNotFoundInSkin(u"UninstallWaiter");
+  if (!load_from_skin(skin, u"UninstallWaiter")) throw skin::NodeNotFoundInSkin(u"UninstallWaiter");
   child(u"caption");
   dots_.bind(*this);
 }
 
 void UninstallWaiter::start() {
-  const TaskItem& item = screen_.selected_item();
+  const CatalogueItem& item = screen_.selected_item();
   name_ = item.uninstall_name;
   show_text(child(u"caption"), item.name);
   worker_.start_uninstall(name_);
@@ -38,7 +38,7 @@ void UninstallWaiter::life_cycle(double dt) {
   if (!worker_.running()) {
     log() << "Uninstall complete\n";
     Application::instance().remove_form(*this);
-    screen_.tasks().read_lnk_paths();
+    screen_.tasks().scan_programs();
     screen_.refill_list();
     return;
   }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "launcher/activity_dots.h"
-#include "model/running_tasks.h"
+#include "catalogue/running_tasks.h"
 #include "skin/form.h"
 #include "skin/properties.h"
 
@@ -15,7 +15,7 @@ class UninstallWaiter final : public Form, public ReloadListener {
  public:
   static constexpr int frame_sleep_ms = 100;
 
-  // Throws zuridi::NodeNotFoundInSkin("UninstallWaiter") or zuridi::NodeNotFound.
+  // Throws skin::NodeNotFoundInSkin("UninstallWaiter") or skin::NodeNotFound.
   UninstallWaiter(Properties& skin, MainScreen& screen);
   // Waits for a running uninstall to end.
   ~UninstallWaiter() override;

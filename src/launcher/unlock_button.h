@@ -5,9 +5,9 @@
 #pragma once
 #include <span>
 
-#include "gfx/drag_tracker.h"
-#include "skin/builtin_kinds.h"
-#include "skin/button.h"
+#include "input/drag_tracker.h"
+#include "widgets/builtin_kinds.h"
+#include "widgets/button/button.h"
 
 class UnlockButton;
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "skin/form_host.h"
 #include "skin/node.h"
 
 class Form : public Node {
@@ -15,7 +16,7 @@ class Form : public Node {
 
   // Rebuilds the whole tree from the skin's named record: false, and nothing
   // changed, when the skin has no such record. Kinds missing from the node
-  // registry and missing named children throw the zuridi exceptions, leaving
+  // registry and missing named children throw the skin exceptions, leaving
   // the tree partly built.
   bool load_from_skin(const Properties& skin, std::u16string_view name);
 
@@ -36,9 +37,14 @@ class Form : public Node {
   const std::vector<Node*>& interactive() const { return interactive_; }
   const std::vector<Node*>& captured() const { return captured_; }
 
+  // The program showing this form; null until one shows it.
+  FormHost* host() const { return host_; }
+  void set_host(FormHost* host) { host_ = host; }
+
  private:
   void cancel_captured();
 
   std::vector<Node*> interactive_;  // not owned
   std::vector<Node*> captured_;     // pressed, waiting for the release
+  FormHost* host_ = nullptr;        // not owned
 };

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "model/log.h"
+#include "base/log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "gfx/alpha_level_blitter.h"
 #include "gfx/blitters.h"
-#include "model/log.h"
+#include "base/log.h"
 #include "skin/form.h"
 #include "skin/node_registry.h"
 #include "skin/properties.h"
@@ -107,7 +107,7 @@ void Node::load(const Properties& skin, NodeRecord record) {
   const uint32_t count = skin.child_count(record);
   for (uint32_t i = 0; i < count; ++i) {
     const NodeRecord child_record = skin.child_record(record, i);
-    Node* child = zuridi::create_node(skin.get_string(child_record, u"type", u""), this);
+    Node* child = skin::create_node(skin.get_string(child_record, u"type", u""), this);
     child->load(skin, child_record);
   }
   const std::u16string animation = skin.get_string(record, u"visibility_animation", u"");
@@ -199,7 +199,7 @@ Node* Node::find_child(std::u16string_view name) const {
 
 Node& Node::child(std::u16string_view name) const {
   Node* found = find_child(name);
-  if (!found) throw zuridi::NodeNotFound(name_, std::u16string(name));
+  if (!found) throw skin::NodeNotFound(name_, std::u16string(name));
   return *found;
 }
 

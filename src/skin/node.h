@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/key_event.h"
-#include "app/pointer_event.h"
+#include "input/key_event.h"
+#include "input/pointer_event.h"
 #include "gfx/blitter.h"
 #include "gfx/point.h"
 #include "gfx/render_surface.h"
@@ -19,7 +19,7 @@
 #include "skin/layout.h"
 #include "skin/memory_report.h"
 #include "skin/skin_file.h"
-#include "skin/zuridi.h"
+#include "skin/skin_errors.h"
 
 class Form;
 class Node;
@@ -66,27 +66,24 @@ class Node {
   virtual void layout_y();
   // Widens (preferred, minimum) by what this element needs on the axis.
   virtual void measure_x(int32_t& preferred, int32_t& minimum);
-  virtual int32_t reserved_slot_15() { return 0; }  // keeps the slot order
   virtual void measure_y(int32_t& preferred, int32_t& minimum);
-  virtual int32_t reserved_slot_17() { return 0; }
   // x <= px < x + width and y <= py < y + height, in form coordinates.
   virtual bool contains(Point point) const;
   virtual void on_pointer_move(const PointerEvent& event);
   virtual bool on_pointer_button(const PointerEvent& event);
-  virtual void reserved_slot_21() {}
   virtual bool on_key(const KeyEvent& event);
   virtual bool on_char(std::u16string_view text);
 
   // Searches the subtree below (not this element): the direct children in
   // order first, then each child's subtree depth first. Null when none.
   Node* find_child(std::u16string_view name) const;
-  // find_child that throws zuridi::NodeNotFound(this name, name) when the
+  // find_child that throws skin::NodeNotFound(this name, name) when the
   // subtree has no such element, or when it is not of class T.
   Node& child(std::u16string_view name) const;
   template <class T>
   T& child_as(std::u16string_view name) const {
     T* found = dynamic_cast<T*>(&child(name));
-    if (!found) throw zuridi::NodeNotFound(name_, std::u16string(name));
+    if (!found) throw skin::NodeNotFound(name_, std::u16string(name));
     return *found;
   }
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-namespace zuridi {
+namespace skin {
 
 namespace {
 
@@ -27,4 +27,4 @@ Node* create_node(const std::u16string& kind, Node* parent) {
   return found->second(parent);
 }
 
-}  // namespace zuridi
+}  // namespace skin

@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <string>
 
-#include "skin/zuridi.h"
+#include "skin/skin_errors.h"
 
 class Node;
 
-namespace zuridi {
+namespace skin {
 
 // Builds a new element of its class as the last child of `parent` (the
 // element's constructor appends it), which owns it from then on.
@@ -23,4 +23,4 @@ size_t unregister_node(const std::u16string& kind);
 // Throws NodeNotRegistered when no factory has this kind.
 Node* create_node(const std::u16string& kind, Node* parent);
 
-}  // namespace zuridi
+}  // namespace skin

@@ -5,10 +5,10 @@
 
 #include "gfx/bmp_565.h"
 #include "gfx/font_desc.h"
-#include "model/file.h"
-#include "model/log.h"
-#include "model/paths.h"
-#include "model/stopwatch.h"
+#include "base/file.h"
+#include "base/log.h"
+#include "base/paths.h"
+#include "base/stopwatch.h"
 #include "skin/skin_file_font.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "gfx/picture.h"
 #include "gfx/point.h"
 #include "platform/display_info.h"
-#include "skin/language_table.h"
+#include "i18n/language_table.h"
 #include "skin/skin_file.h"
 
 class Properties;

@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "model/log.h"
+#include "base/log.h"
 
 // How damage is handled. The whole file is refused (logged) when what every
 // lookup depends on is broken: the string area with its three lists, the name

@@ -1,7 +1,8 @@
 // The library's one export: the Today host calls it to get the item's window.
 #include <exception>
 
-#include "model/log.h"
+#include "base/log.h"
+#include "platform/registry.h"
 #include "today/module_path.h"
 #include "today/today_item.h"
 #include "today/today_plugin.h"
@@ -24,6 +25,7 @@ extern "C" __attribute__((visibility("default"))) TodayWindow* InitializeCustomI
   try {
     static const bool module_known = use_library_as_module();
     (void)module_known;
+    set_log_switch(&log_switch_in_registry);
     log() << "InitializeCustomItem2\n";
     if (!valid_item(item) || !valid_window(parent)) {
       log() << "InitializeCustomItem: the host's records are of another version\n";

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "model/stopwatch.h"
+#include "base/stopwatch.h"
 
 uint32_t ItemEventQueue::now() { return tick_count(); }
 

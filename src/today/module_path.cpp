@@ -4,9 +4,9 @@
 #include <limits.h>
 #include <stdlib.h>
 
-#include "model/log.h"
-#include "model/paths.h"
-#include "platform/utf.h"
+#include "base/log.h"
+#include "base/paths.h"
+#include "base/utf.h"
 
 bool use_library_as_module() {
   Dl_info info{};
@@ -20,6 +20,6 @@ bool use_library_as_module() {
     return false;
   }
   // The only setter of the module's path that the path macros offer.
-  set_app_path_for_testing(platform::from_utf8(real));
+  set_app_path_for_testing(from_utf8(real));
   return true;
 }

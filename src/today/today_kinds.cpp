@@ -1,13 +1,13 @@
 #include "today/today_kinds.h"
 
-#include "gfx/edit.h"
-#include "gfx/text.h"
-#include "skin/button.h"
-#include "skin/color_rect.h"
-#include "skin/htable.h"
-#include "skin/image.h"
+#include "widgets/edit/edit.h"
+#include "widgets/text/text.h"
+#include "widgets/button/button.h"
+#include "widgets/color/color_rect.h"
+#include "widgets/tables/htable.h"
+#include "widgets/image/image.h"
 #include "skin/node.h"
-#include "skin/vtable.h"
+#include "widgets/tables/vtable.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ const NodeKind today_kinds[] = {
 };
 
 void unregister_first(size_t count) {
-  while (count > 0) zuridi::unregister_node(today_kinds[--count].name);
+  while (count > 0) skin::unregister_node(today_kinds[--count].name);
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ std::span<const NodeKind> today_node_kinds() { return today_kinds; }
 ScopedTodayKinds::ScopedTodayKinds() {
   size_t done = 0;
   try {
-    for (; done < std::size(today_kinds); ++done) zuridi::register_node(today_kinds[done].name, today_kinds[done].factory);
+    for (; done < std::size(today_kinds); ++done) skin::register_node(today_kinds[done].name, today_kinds[done].factory);
   } catch (...) {
     unregister_first(done);
     throw;

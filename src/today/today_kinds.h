@@ -4,12 +4,12 @@
 #pragma once
 #include <span>
 
-#include "skin/builtin_kinds.h"
+#include "widgets/builtin_kinds.h"
 
 std::span<const NodeKind> today_node_kinds();
 
 // Registers today_node_kinds() for the life of the object; throws
-// zuridi::NodeAlreadyRegistered (and registers none) when one is there already.
+// skin::NodeAlreadyRegistered (and registers none) when one is there already.
 class ScopedTodayKinds {
  public:
   ScopedTodayKinds();

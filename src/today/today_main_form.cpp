@@ -3,9 +3,9 @@
 #include <string>
 
 #include "device/state_monitors.h"
-#include "gfx/text.h"
-#include "model/launch.h"
-#include "model/log.h"
+#include "widgets/text/text.h"
+#include "catalogue/launch.h"
+#include "base/log.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ TodayMainForm::~TodayMainForm() = default;
 
 void TodayMainForm::reload_skin(Properties& skin) {
   log() << "reload_skin 1\n";
-  if (!load_from_skin(skin, u"Today")) throw zuridi::NodeNotFoundInSkin(u"Today");
+  if (!load_from_skin(skin, u"Today")) throw skin::NodeNotFoundInSkin(u"Today");
   log() << "reload_skin 2\n";
   for (size_t i = 0; i < slot_count; ++i) {
     buttons_[i] = &bind_button(*this, u"button" + decimal(static_cast<int32_t>(i)), *this);

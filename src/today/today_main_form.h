@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "today/today_kinds.h"
-#include "skin/button.h"
+#include "widgets/button/button.h"
 #include "skin/form.h"
 #include "skin/properties.h"
 
@@ -19,7 +19,7 @@ class TodayMainForm : public Form, public ReloadListener, public ButtonListener,
 
   // Registers the form's element kinds for its life and binds the skin's
   // node "Today"; a skin without it, or without one of the elements the form
-  // binds, throws the zuridi exceptions.
+  // binds, throws the skin exceptions.
   explicit TodayMainForm(Properties& skin);
   ~TodayMainForm() override;
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "model/log.h"
-#include "model/registry.h"
-#include "skin/zuridi.h"
+#include "base/log.h"
+#include "platform/registry.h"
+#include "skin/skin_errors.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ bool TodayPlugin::create_form() {
   form_.reset();
   try {
     form_ = std::make_unique<TodayMainForm>(*properties_);
-  } catch (const zuridi::Error& error) {
+  } catch (const skin::Error& error) {
     log() << "TodayPlugin::initialize no form: " << error.what() << "\n";
     return false;
   }

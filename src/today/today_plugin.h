@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/pointer_event.h"
+#include "input/pointer_event.h"
 #include "gfx/render_surface.h"
 #include "skin/properties.h"
 #include "today/today_item.h"

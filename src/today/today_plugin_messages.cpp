@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "gfx/pixel_buffer.h"
-#include "model/log.h"
-#include "model/stopwatch.h"
+#include "base/log.h"
+#include "base/stopwatch.h"
 #include "skin/layout.h"
 #include "today/today_plugin.h"
 
@@ -132,7 +132,7 @@ void TodayPlugin::paint(const TodayPaint* paint) {
 }
 
 void TodayPlugin::on_mouse_move(int32_t x, int32_t y) {
-  if (form_) form_->on_pointer_move(PointerEvent{x, y, 0, 0, 0, 0});
+  if (form_) form_->on_pointer_move(PointerEvent{x, y, 0, 0, 0});
   invalidate();
 }
 
@@ -143,7 +143,7 @@ void TodayPlugin::on_button_down(int32_t x, int32_t y) {
     send_parent(TODAYM_SETCAPTURE, reinterpret_cast<uintptr_t>(window_.get()), 0);
     log() << "WM_LBUTTONDOWN point=" << x << " " << y << "\n";
     log().flush();
-    if (form_) form_->on_pointer_button(PointerEvent{x, y, 0, 0, 1, 0});
+    if (form_) form_->on_pointer_button(PointerEvent{x, y, 0, 1, 0});
   }
   invalidate();
 }
@@ -158,7 +158,7 @@ void TodayPlugin::on_button_up(int32_t x, int32_t y) {
 
 void TodayPlugin::on_capture_changed() {
   const bool cancelled = mouse_up_x_ == kNoReleasePoint && mouse_up_y_ == kNoReleasePoint;
-  const PointerEvent event{mouse_up_x_, mouse_up_y_, 0, 0, 0, static_cast<uint8_t>(cancelled ? 1 : 0)};
+  const PointerEvent event{mouse_up_x_, mouse_up_y_, 0, 0, static_cast<uint8_t>(cancelled ? 1 : 0)};
   log() << "WM_CAPTURECHANGED point=" << event.x << " " << event.y << "\n";
   log().flush();
   if (form_) form_->on_pointer_button(event);

@@ -22,7 +22,7 @@ class WindowHostBase {
   const std::u16string& name() const { return name_; }
   // "SkinnerClass_" + name.
   const std::u16string& window_class_name() const { return class_name_; }
-  CActiveScheduler& scheduler() { return scheduler_; }
+  ActiveScheduler& scheduler() { return scheduler_; }
   ItemEventQueue& queue() { return queue_; }
 
  private:
@@ -31,5 +31,5 @@ class WindowHostBase {
   std::u16string class_name_;
   std::u16string name_;
   ItemEventQueue queue_;
-  CActiveScheduler scheduler_;  // destroyed before the queue it posts to
+  ActiveScheduler scheduler_;  // destroyed before the queue it posts to
 };

@@ -17,7 +17,7 @@ namespace {
 using platform::EventType;
 
 // Runs the queued events the way the window host does, until the queue is empty.
-void drain(FakeDisplay& display, CActiveScheduler& scheduler) {
+void drain(FakeDisplay& display, ActiveScheduler& scheduler) {
   platform::Event event;
   while (display.poll(event)) {
     if (event.type == EventType::timer && event.timer == platform::TimerId::scheduler) scheduler.reschedule();
@@ -34,7 +34,7 @@ struct Recorder : TimerListener {
   }
 };
 
-class Probe : public CActive {
+class Probe : public ActiveObject {
  public:
   std::vector<std::thread::id> completions;
   std::function<void()> on_cancel;
@@ -48,8 +48,8 @@ class ActiveTest : public ::testing::Test {
  protected:
   FakeDisplay display;
   // Held by pointer: the scheduler's destructor may throw.
-  std::unique_ptr<CActiveScheduler> owned = std::make_unique<CActiveScheduler>(display);
-  CActiveScheduler& scheduler = *owned;
+  std::unique_ptr<ActiveScheduler> owned = std::make_unique<ActiveScheduler>(display);
+  ActiveScheduler& scheduler = *owned;
   Recorder recorder;
 
   // Counts the process_actives passes so the recorder can tell them apart.
@@ -197,7 +197,7 @@ void expect_error(const std::function<void()>& misuse, const std::u16string& mes
   }
 }
 
-std::u16string id_text(const CActive& object) {
+std::u16string id_text(const ActiveObject& object) {
   std::string digits = std::to_string(object.id());
   return std::u16string(digits.begin(), digits.end());
 }
@@ -219,7 +219,7 @@ TEST_F(ActiveTest, MisuseThrowsWithMessageAndPlace) {
 
 TEST(ActiveDestruction, DestroyingActiveObjectsOrTheSchedulerWithThemThrows) {
   FakeDisplay display;
-  auto* scheduler = new CActiveScheduler(display);
+  auto* scheduler = new ActiveScheduler(display);
   auto* probe = new Probe;
   std::u16string id = id_text(*probe);
   scheduler->set_active(*probe);

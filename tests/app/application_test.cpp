@@ -8,9 +8,9 @@
 
 #include "app/application_statistics.h"
 #include "app/framework_error.h"
-#include "app/key_names.h"
+#include "input/key_names.h"
 #include "gfx/darken_fill.h"
-#include "model/registry.h"
+#include "platform/registry.h"
 #include "platform/virtual_keys.h"
 #include "skin/form.h"
 #include "skin/node_registry.h"
@@ -133,20 +133,20 @@ TEST_F(ApplicationTest, IsTheOneApplicationAndRegistersTheBuiltInKindsForItsLife
   EXPECT_EQ(&Application::instance(), app.get());
 
   Node root(nullptr);
-  EXPECT_NE(zuridi::create_node(u"button", &root), nullptr);
+  EXPECT_NE(skin::create_node(u"button", &root), nullptr);
   app.reset();
   EXPECT_FALSE(Application::exists());
-  EXPECT_THROW(zuridi::create_node(u"button", &root), zuridi::NodeNotRegistered);
+  EXPECT_THROW(skin::create_node(u"button", &root), skin::NodeNotRegistered);
   // The kinds and the registration are free again.
   Application again(u"Vantoro", std::make_unique<FakeDisplay>());
-  EXPECT_NE(zuridi::create_node(u"node", &root), nullptr);
+  EXPECT_NE(skin::create_node(u"node", &root), nullptr);
 }
 
 TEST_F(ApplicationTest, EmptyStackClearsToBlackAndTakesInput) {
   target.fill(Point(), target.size(), Color(255, 255, 255));
   frame();
   EXPECT_EQ(pixel(target, 5, 5), 0);
-  EXPECT_TRUE(app->on_pointer_button(PointerEvent{1, 1, 0, 0, 1, 0}));
+  EXPECT_TRUE(app->on_pointer_button(PointerEvent{1, 1, 0, 1, 0}));
   EXPECT_TRUE(app->on_key(KeyEvent{key::enter, 1, 1}));
   EXPECT_TRUE(app->on_char(u"a"));
   EXPECT_FALSE(app->remove_form(*std::make_unique<TestForm>(kWhite)));
@@ -398,8 +398,8 @@ TEST_F(ApplicationTest, ListenerHearsHandOversFocusAndClosing) {
       calls.push_back("can_close");
       return false;
     }
-    void OnSuspend() override { calls.push_back("OnSuspend"); }
-    void OnResume() override { calls.push_back("OnResume"); }
+    void on_suspend() override { calls.push_back("OnSuspend"); }
+    void on_resume() override { calls.push_back("OnResume"); }
     void on_help() override { calls.push_back("on_help"); }
   } closing;
   app->set_listener(&closing);

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "app/game_base.h"
+#include "app/window_host.h"
 #include "app/script_player.h"
 #include "platform/png_writer.h"
 #include "recording_client.h"
@@ -29,7 +29,7 @@ TEST(ProgramDisplay, ScriptRunsOnTheRealWindowAndWritesTheScreenshot) {
   client.redraws_wanted = 1000;
   client.fill = [&] { return uint16_t(client.pointer_buttons.empty() ? 0x07E0 : 0xF800); };
   {
-    GameBase host(u"Vantoro", client, std::move(display));
+    WindowHost host(u"Vantoro", client, std::move(display));
     host.use_window_mode(false);
     host.use_direct_mode(0);
     host.run();

@@ -1,12 +1,12 @@
-// A GameClient that records what the window host asks of it.
+// A HostClient that records what the window host asks of it.
 #pragma once
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "app/game_client.h"
+#include "app/host_client.h"
 
-struct RecordingClient : GameClient {
+struct RecordingClient : HostClient {
   std::vector<std::string> calls;  // names of the operations, in order
   std::vector<double> frame_times;
   std::vector<PointerEvent> pointer_buttons;

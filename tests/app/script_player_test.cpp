@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_base.h"
-#include "app/key_names.h"
+#include "app/window_host.h"
+#include "input/key_names.h"
 #include "platform/png_writer.h"
 #include "recording_client.h"
 #include "support/fake_display.h"
@@ -23,7 +23,7 @@ class ScriptPlayerTest : public ::testing::Test {
     fake = inner.get();
     auto owned = std::make_unique<ScriptPlayer>(std::move(inner), std::move(steps), std::move(screenshot));
     player = owned.get();
-    host = std::make_unique<GameBase>(u"Vantoro", client, std::move(owned));
+    host = std::make_unique<WindowHost>(u"Vantoro", client, std::move(owned));
   }
   void direct_mode() {
     host->use_window_mode(false);
@@ -35,7 +35,7 @@ class ScriptPlayerTest : public ::testing::Test {
   RecordingClient client;
   FakeDisplay* fake = nullptr;
   ScriptPlayer* player = nullptr;
-  std::unique_ptr<GameBase> host;
+  std::unique_ptr<WindowHost> host;
 };
 
 TEST_F(ScriptPlayerTest, ReplaysInputFrameByFrameAndEnds) {
@@ -73,6 +73,27 @@ TEST_F(ScriptPlayerTest, ReplaysInputFrameByFrameAndEnds) {
   // The tap came in frame 0, the drag's press in frame 4 (after "wait 2").
   EXPECT_EQ(seen[0], std::make_pair(0u, std::string("1")));
   EXPECT_EQ(seen[4], std::make_pair(4u, std::string("3")));
+}
+
+TEST_F(ScriptPlayerTest, ElementsAreTappedAndHeldAtTheirCentreAndAMissingOneEndsTheScript) {
+  start(
+      "tap_element btnMenu\n"
+      "hold_element icon0 3\n"
+      "tap_element gone\n"
+      "tap 1 1\n");
+  player->set_element_locator([](const std::u16string& name) -> std::optional<Point> {
+    if (name == u"btnMenu") return Point(40, 50);
+    if (name == u"icon0") return Point(7, 8);
+    return std::nullopt;
+  });
+  direct_mode();
+  host->run();
+  EXPECT_TRUE(player->finished());
+  // Two presses and their releases; nothing after the missing element.
+  ASSERT_EQ(client.pointer_buttons.size(), 4u);
+  EXPECT_EQ(std::tie(client.pointer_buttons[0].x, client.pointer_buttons[0].y), std::make_tuple(40, 50));
+  EXPECT_EQ(std::tie(client.pointer_buttons[2].x, client.pointer_buttons[2].y), std::make_tuple(7, 8));
+  EXPECT_EQ(client.pointer_buttons[3].time - client.pointer_buttons[2].time, 3u * 40u);
 }
 
 TEST_F(ScriptPlayerTest, SettleWaitsForAStillPictureThenTheScreenshotIsWritten) {

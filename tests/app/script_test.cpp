@@ -23,11 +23,13 @@ TEST(Script, ParsesEveryCommand) {
       "keydown Backspace\n"
       "keyup #\n"
       "text h\xC3\xA9 llo \n"
-      "screenshot out dir/a.png";
+      "screenshot out dir/a.png\n"
+      "tap_element btnMenu\n"
+      "hold_element icon3 20";
   std::vector<ScriptStep> steps;
   std::string error;
   ASSERT_TRUE(parse_script(source, steps, error)) << error;
-  ASSERT_EQ(steps.size(), 12u);
+  ASSERT_EQ(steps.size(), 14u);
   EXPECT_EQ(steps[0].kind, Kind::frame_ms);
   EXPECT_EQ(steps[0].line, 3);
   EXPECT_EQ(steps[1].numbers, std::vector<int32_t>{3});
@@ -41,6 +43,11 @@ TEST(Script, ParsesEveryCommand) {
   EXPECT_EQ(steps[9].virtual_key, vk::f9);
   EXPECT_EQ(steps[10].text, u"h\u00E9 llo");
   EXPECT_EQ(steps[11].path, "out dir/a.png");
+  EXPECT_EQ(steps[12].kind, Kind::tap_element);
+  EXPECT_EQ(steps[12].text, u"btnMenu");
+  EXPECT_EQ(steps[13].kind, Kind::hold_element);
+  EXPECT_EQ(steps[13].text, u"icon3");
+  EXPECT_EQ(steps[13].numbers, std::vector<int32_t>{20});
 }
 
 TEST(Script, ErrorsNameTheLine) {
@@ -63,6 +70,10 @@ TEST(Script, ErrorsNameTheLine) {
       {"key A B", "line 1: one key name"},
       {"text", "line 1: text to type"},
       {"screenshot", "line 1: file name"},
+      {"tap_element", "line 1: tap_element takes a name"},
+      {"tap_element a b", "line 1: tap_element takes a name"},
+      {"hold_element a", "line 1: hold_element takes a name and a frame count"},
+      {"hold_element a 0", "line 1: a frame count"},
   };
   for (const auto& [source, expected] : cases) {
     std::vector<ScriptStep> steps = {ScriptStep{}};

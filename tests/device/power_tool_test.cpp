@@ -21,7 +21,7 @@ struct ToolRun {
 ToolRun run_tool(const std::vector<std::string>& arguments) {
   std::vector<std::string> argv{tool};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  ProgramOptions options;
+  RunOptions options;
   options.merge_err = true;  // the tool's messages in the order written
   const ProgramRun run = run_program(std::move(argv), options);
   return {run.status, run.out};

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/log_capture.h"
-#include "model/registry.h"
+#include "platform/registry.h"
 #include "device/sound_store.h"
 #include "support/scoped_registry.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/registry.h"
+#include "platform/registry.h"
 #include "support/scoped_registry.h"
 
 namespace {

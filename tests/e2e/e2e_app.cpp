@@ -17,10 +17,12 @@
 #include "app/application.h"
 #include "app/program_options.h"
 #include "app/script_player.h"
-#include "platform/utf.h"
-#include "skin/button.h"
+#include "base/utf.h"
+#include "widgets/button/button.h"
 #include "skin/form.h"
 #include "skin/properties.h"
+#include "base/log.h"
+#include "platform/registry.h"
 
 namespace {
 
@@ -42,11 +44,11 @@ class TestScreen : public Form, public ButtonListener, public ApplicationListene
   }
 
   void on_click(Button& button, const ClickInfo&) override {
-    std::printf("click %s\n", platform::to_utf8(button.name()).c_str());
+    std::printf("click %s\n", to_utf8(button.name()).c_str());
     std::fflush(stdout);
   }
   void on_command_line(const std::u16string& text) override {
-    std::printf("command line: %s\n", platform::to_utf8(text).c_str());
+    std::printf("command line: %s\n", to_utf8(text).c_str());
     std::fflush(stdout);
     Application::instance().bring_to_front();
     if (text == u"quit") Application::instance().quit();
@@ -73,6 +75,7 @@ class TestScreen : public Form, public ButtonListener, public ApplicationListene
 }  // namespace
 
 int main(int argc, char** argv) {
+  set_log_switch(&log_switch_in_registry);
   ProgramOptions options;
   std::string error;
   if (!parse_program_options(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
@@ -88,7 +91,7 @@ int main(int argc, char** argv) {
   Application app(u"Vantoro", std::move(display));
   Properties skin;
   TestScreen screen;
-  if (!skin.load_skin(platform::from_utf8(VANTORO_FIXTURE_SKIN), app.client_info()) || !screen.build(skin)) {
+  if (!skin.load_skin(from_utf8(VANTORO_FIXTURE_SKIN), app.client_info()) || !screen.build(skin)) {
     app.message_box(u"The test skin cannot be loaded");
     return 1;
   }

@@ -9,13 +9,15 @@
 #include "app/application.h"
 #include "app/program_options.h"
 #include "app/script_player.h"
-#include "gfx/label_edit.h"
-#include "gfx/menu_panel.h"
-#include "gfx/vlist.h"
-#include "platform/utf.h"
-#include "skin/button.h"
+#include "widgets/label_edit/label_edit.h"
+#include "widgets/menu_panel/menu_panel.h"
+#include "widgets/vlist/vlist.h"
+#include "base/utf.h"
+#include "widgets/button/button.h"
 #include "skin/node_registry.h"
 #include "skin/properties.h"
+#include "base/log.h"
+#include "platform/registry.h"
 
 namespace {
 
@@ -28,8 +30,8 @@ class ListRow : public VListRow {
  public:
   explicit ListRow(const Properties& skin) : skin_(skin) {}
   void bind(VList&, bool created) override {
-    if (created && !load_from_skin(skin_, u"Row")) throw zuridi::NodeNotFoundInSkin(u"Row");
-    set_text(u"#text", u"Row " + platform::from_utf8(std::to_string(index())));
+    if (created && !load_from_skin(skin_, u"Row")) throw skin::NodeNotFoundInSkin(u"Row");
+    set_text(u"#text", u"Row " + from_utf8(std::to_string(index())));
   }
 
  private:
@@ -51,7 +53,7 @@ class WidgetsScreen : public Form,
     list_->reset(200);
     child_as<Button>(u"menu").set_listener(this);
     child_as<LabelEdit>(u"search").set_listener(this);
-    menu_ = std::make_unique<MenuPanel>(0, skin, *this, u"Menu", u"MenuElement");
+    menu_ = std::make_unique<MenuPanel>(Application::instance(), 0, skin, *this, u"Menu", u"MenuElement");
     return true;
   }
 
@@ -63,10 +65,10 @@ class WidgetsScreen : public Form,
 
   void on_click(Button&, const ClickInfo&) override { menu_->open(u"Main", u"", true); }
 
-  void on_text_changed(Edit& edit) override { say("text: " + platform::to_utf8(edit.text())); }
+  void on_text_changed(Edit& edit) override { say("text: " + to_utf8(edit.text())); }
 
   void get_entries(uint32_t, const std::u16string& key, std::u16string&, std::vector<MenuEntry>& entries) override {
-    say("menu " + platform::to_utf8(key));
+    say("menu " + to_utf8(key));
     if (key == u"Check") checked_ = !checked_;
     if (key != u"Main" && key != u"Check") return;
     MenuEntry check{u"Check", u"Checked", u"", u"", true, true, checked_};
@@ -85,6 +87,7 @@ class WidgetsScreen : public Form,
 }  // namespace
 
 int main(int argc, char** argv) {
+  set_log_switch(&log_switch_in_registry);
   ProgramOptions options;
   std::string error;
   if (!parse_program_options(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
@@ -101,7 +104,7 @@ int main(int argc, char** argv) {
   Properties skin;
   {
     WidgetsScreen screen;
-    if (!skin.load_skin(platform::from_utf8(VANTORO_FIXTURE_SKIN), app.client_info()) || !screen.build(skin)) {
+    if (!skin.load_skin(from_utf8(VANTORO_FIXTURE_SKIN), app.client_info()) || !screen.build(skin)) {
       app.message_box(u"The widgets skin cannot be loaded");
       return 1;
     }

@@ -5,9 +5,9 @@
 
 #include "support/log_capture.h"
 #include "gfx/bmp_565.h"
-#include "gfx/memory_stream.h"
+#include "base/memory_stream.h"
 #include "gfx/pixel_buffer.h"
-#include "platform/utf.h"
+#include "base/utf.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -189,7 +189,7 @@ TEST(Load565, LoadsNamedPicturesAndRefusesOthers) {
   write_bmp_565(*numbered(5, 3), out);
   write_bytes(dir / "frame.bmp", out.bytes());
   write_bytes(dir / "deep.bmp", file_of(3, 2, 24, {{1, 2, 3}, {4, 5, 6}}));
-  const std::u16string base = platform::from_utf8(dir.path().string());
+  const std::u16string base = from_utf8(dir.path().string());
 
   const Picture frame = load_565(base + u"/frame");
   EXPECT_EQ(frame.size(), Point(5, 3));
@@ -208,7 +208,7 @@ TEST(Load565, LogsPicturesThatAreNot16Bit) {
   write_bytes(dir / "deep.bmp", file_of(3, 2, 24, {{1, 2, 3}, {4, 5, 6}}));
   const std::string base = dir.path().string();
   LogCapture capture;
-  load_565(platform::from_utf8(base + "/deep"));
+  load_565(from_utf8(base + "/deep"));
   EXPECT_NE(capture.text().find("load_565 " + base + "/deep is not 16bit bitmap\n"), std::string::npos)
       << capture.text();
 }

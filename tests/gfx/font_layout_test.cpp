@@ -4,7 +4,7 @@
 
 #include "font_test_support.h"
 #include "gfx/font.h"
-#include "platform/utf.h"
+#include "base/utf.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST_F(FontLayout, WrapsAtWordsToTheBoxWidth) {
       {u"abcdefgh xy", 5, {u"abcd\u2026", u"xy"}},  // a word wider than the box is cut
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(lines(c.text, {c.columns * cell, 1000}, wrap), c.expected) << platform::to_utf8(c.text);
+    EXPECT_EQ(lines(c.text, {c.columns * cell, 1000}, wrap), c.expected) << to_utf8(c.text);
   }
   // Ideographs break anywhere.
   const int32_t two = font.measure(u"\u4e00\u4e01").x;
@@ -84,7 +84,7 @@ TEST_F(FontLayout, SingleLineEndsInEllipsisWhenTooWide) {
       {u"abcd", 0, {u"\u2026"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(lines(c.text, {c.columns * cell, 10}, one), c.expected) << platform::to_utf8(c.text);
+    EXPECT_EQ(lines(c.text, {c.columns * cell, 10}, one), c.expected) << to_utf8(c.text);
   }
   // Without an ellipsis flag, a long line is kept whole (and clipped when drawn).
   EXPECT_EQ(lines(u"abcdefg", {2 * cell, 10}, single_line), Lines{u"abcdefg"});

@@ -7,7 +7,7 @@
 
 #include "font_test_support.h"
 #include "gfx/font_cache.h"
-#include "platform/utf.h"
+#include "base/utf.h"
 
 namespace {
 
@@ -221,7 +221,7 @@ TEST_F(FontExtent, WidestLineAndAllLines) {
       {u"ab\r\rab", {ab, 3 * h}},
       {u"ab cd ab cd ab cd ab cd ab cd", {font.measure(u"ab cd ab cd ab cd ab cd ab cd").x, h}},
   };
-  for (const Case& c : cases) EXPECT_EQ(font.extent(c.text), c.size) << platform::to_utf8(c.text);
+  for (const Case& c : cases) EXPECT_EQ(font.extent(c.text), c.size) << to_utf8(c.text);
 }
 
 // A holder that records its turn and then runs the test's hook, which may

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/utf.h"
-#include "text_fixtures/text_test_support.h"
+#include "base/utf.h"
+#include "support/text_test_support.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ TEST_F(TextLayoutTest, WrappedWordsFillLinesAndLineFeedsBreakThem) {
   };
   for (const LayoutCase& c : cases) {
     Text& text = make_text(c.text, {c.width, 100}, true);
-    EXPECT_EQ(describe_lines(text), c.lines) << platform::to_utf8(c.text) << " in " << c.width;
-    EXPECT_EQ(text.text_height(), 10 * int32_t(c.lines.size())) << platform::to_utf8(c.text);
+    EXPECT_EQ(describe_lines(text), c.lines) << to_utf8(c.text) << " in " << c.width;
+    EXPECT_EQ(text.text_height(), 10 * int32_t(c.lines.size())) << to_utf8(c.text);
     delete &text;
   }
 }
@@ -57,7 +57,7 @@ TEST_F(TextLayoutTest, OneLineEndsWithTheWordReachingTheWidth) {
   };
   for (const LayoutCase& c : cases) {
     Text& text = make_text(c.text, {c.width, 30});
-    EXPECT_EQ(describe_lines(text), c.lines) << platform::to_utf8(c.text);
+    EXPECT_EQ(describe_lines(text), c.lines) << to_utf8(c.text);
     delete &text;
   }
   // A long word is cut by its box (and the drawing's own ellipsis).
@@ -81,7 +81,7 @@ TEST_F(TextLayoutTest, RightAlignedOverflowStartsWithAnEllipsis) {
   };
   for (const LayoutCase& c : cases) {
     Text& text = make_text(c.text, {c.width, 10}, false, HAlign::right);
-    EXPECT_EQ(describe_lines(text), c.lines) << platform::to_utf8(c.text) << " in " << c.width;
+    EXPECT_EQ(describe_lines(text), c.lines) << to_utf8(c.text) << " in " << c.width;
     delete &text;
   }
   Text& cut = make_text(u"aa bb cc", {30, 10}, false, HAlign::right);

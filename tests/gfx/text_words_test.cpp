@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/utf.h"
-#include "text_fixtures/text_test_support.h"
+#include "base/utf.h"
+#include "support/text_test_support.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ namespace {
 std::vector<std::string> describe(const std::vector<TextWord>& words) {
   std::vector<std::string> out;
   for (const TextWord& w : words) {
-    out.push_back(platform::to_utf8(w.word) + "[" + std::to_string(w.spaces) + "," + std::to_string(w.newlines) + "]");
+    out.push_back(to_utf8(w.word) + "[" + std::to_string(w.spaces) + "," + std::to_string(w.newlines) + "]");
   }
   return out;
 }
@@ -42,7 +42,7 @@ TEST_F(TextWordsTest, BlanksTabsAndLineFeedsSeparateWords) {
   };
   for (const Case& c : cases) {
     const TextWords built = build_text_words(c.text, font_, Color(), c.wrap);
-    EXPECT_EQ(describe(built.words), c.words) << platform::to_utf8(c.text) << " wrap " << c.wrap;
+    EXPECT_EQ(describe(built.words), c.words) << to_utf8(c.text) << " wrap " << c.wrap;
   }
 }
 

@@ -7,15 +7,13 @@
 #include <filesystem>
 
 #include "launcher_process.h"
-#include "model/file.h"
-#include "model/paths.h"
-#include "platform/utf.h"
+#include "base/file.h"
+#include "base/paths.h"
+#include "base/utf.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using platform::from_utf8;
-using platform::to_utf8;
 
 class InstalledLayout : public ::testing::Test {
  protected:

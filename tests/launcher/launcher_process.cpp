@@ -10,9 +10,9 @@
 #include <chrono>
 #include <thread>
 
-#include "model/file.h"
+#include "base/file.h"
 #include "platform/png_writer.h"
-#include "platform/utf.h"
+#include "base/utf.h"
 
 namespace fs = std::filesystem;
 
@@ -121,7 +121,7 @@ int ProgramFixture::run_script(const std::string& script, const std::vector<std:
 }
 
 std::u16string ProgramFixture::log_text() const {
-  return read_text(platform::from_utf8((xdg_.home() / ".local/state/vantoro/vantoro.txt").string())).value_or(u"");
+  return read_text(from_utf8((xdg_.home() / ".local/state/vantoro/vantoro.txt").string())).value_or(u"");
 }
 
 void ProgramFixture::add_program(const std::string& file, const std::string& name, const std::string& exec) {
@@ -129,7 +129,7 @@ void ProgramFixture::add_program(const std::string& file, const std::string& nam
 }
 
 std::u16string ProgramFixture::tasks_ini() const {
-  return read_text(platform::from_utf8((app() / "tasks.ini").string())).value_or(u"");
+  return read_text(from_utf8((app() / "tasks.ini").string())).value_or(u"");
 }
 
 uint16_t pixel_at(const std::string& png, int32_t x, int32_t y) {

@@ -5,10 +5,10 @@
 #include <chrono>
 #include <thread>
 
-#include "gfx/text.h"
-#include "model/registry.h"
+#include "widgets/text/text.h"
+#include "platform/registry.h"
 #include "screen_fixture.h"
-#include "skin/image.h"
+#include "widgets/image/image.h"
 
 namespace {
 
@@ -166,7 +166,7 @@ TEST_F(MainScreenTest, RefillKeepsRowsAndChangesOnlyTheSectionEnds) {
   MainScreen& screen = start();
   VListRow* buttons = screen.list().row(0);
   for (int i = 0; i < 4; ++i) add_program("b" + std::to_string(i) + ".desktop", "B" + std::to_string(i), "true");
-  screen.tasks().read_lnk_paths();
+  screen.tasks().scan_programs();
   screen.refill_list();
   frame();
   EXPECT_EQ(screen.sections()[ListSection::applications], 2);

@@ -7,10 +7,10 @@
 #include "launcher/close_waiter.h"
 #include "launcher/run_at_startup.h"
 #include "launcher/uninstall_waiter.h"
-#include "model/file.h"
-#include "model/program_roles.h"
-#include "model/registry.h"
-#include "gfx/text.h"
+#include "base/file.h"
+#include "catalogue/program_roles.h"
+#include "platform/registry.h"
+#include "widgets/text/text.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -155,7 +155,7 @@ TEST_F(MenusTest, ProfileChoiceShowsAtOnce) {
 TEST_F(MenusTest, RunAtStartupWritesAndDeletesTheAutostartEntry) {
   start();
   const std::filesystem::path entry = catalogue_.xdg().home() / ".config/autostart/vantoro.desktop";
-  EXPECT_EQ(platform::to_utf8(startup_entry_path()), entry.string());
+  EXPECT_EQ(to_utf8(startup_entry_path()), entry.string());
   ASSERT_FALSE(std::filesystem::exists(entry));
   EXPECT_EQ(page(u"RunAtStartup"), (Keys{u"RunAtStartup", u"RebuildList", u"Cancel"})) << "the page stays";
   ASSERT_TRUE(std::filesystem::exists(entry));

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "launcher_process.h"
-#include "model/registry.h"
-#include "platform/utf.h"
-#include "skin/skin_source_compiler.h"
+#include "platform/registry.h"
+#include "base/utf.h"
+#include "skin/compiler/skin_source_compiler.h"
 
 namespace {
 
@@ -47,10 +47,10 @@ TEST_F(ProgramTest, ItemMenuAddsAndRemovesFavourites) {
   const std::string plain = (xdg_.user_applications() / "plain.desktop").string();
   // Plain: Run, Add to favourites, Cancel.
   EXPECT_EQ(run_script("wait 12\n" + hold_icon(kFirstRowWithoutFavourites) + tap_entry(1)), 0) << last_output_;
-  EXPECT_NE(tasks_ini().find(platform::from_utf8(plain)), std::u16string::npos);
+  EXPECT_NE(tasks_ini().find(from_utf8(plain)), std::u16string::npos);
   // Now a favourite: Run, Remove from favourites, Cancel.
   EXPECT_EQ(run_script("wait 12\n" + hold_icon(kFirstRowWithFavourites) + tap_entry(1)), 0) << last_output_;
-  EXPECT_EQ(tasks_ini().find(platform::from_utf8(plain)), std::u16string::npos);
+  EXPECT_EQ(tasks_ini().find(from_utf8(plain)), std::u16string::npos);
   // An applet (the settings follow the one application row): its applet id
   // is the favourite.
   const int32_t settings = kFirstRowWithoutFavourites + 60 + 16;

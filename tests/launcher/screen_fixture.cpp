@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "launcher/unlock_button.h"
-#include "model/paths.h"
-#include "skin/skin_source_compiler.h"
+#include "base/paths.h"
+#include "skin/compiler/skin_source_compiler.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ ScreenFixture::~ScreenFixture() {
 }
 
 std::u16string ScreenFixture::path16(const std::filesystem::path& path) const {
-  return platform::from_utf8(path.string());
+  return from_utf8(path.string());
 }
 
 MainScreen& ScreenFixture::start(bool unlocked) {

@@ -12,7 +12,7 @@
 
 #include "app/application.h"
 #include "launcher/main_screen.h"
-#include "model/catalogue_fixture.h"
+#include "support/catalogue_fixture.h"
 #include "skin/properties.h"
 #include "support/fake_display.h"
 

@@ -8,7 +8,7 @@
 
 #include "launcher/splash_form.h"
 #include "screen_fixture.h"
-#include "skin/skin_source_compiler.h"
+#include "skin/compiler/skin_source_compiler.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ TEST_F(SplashTest, OnlyAutorunExactlyStartsLocked) {
     SplashForm splash(splash_skin_, command_line);
     frames(9);
     ASSERT_NE(splash.main_screen(), nullptr);
-    EXPECT_EQ(splash.main_screen()->locked(), command_line == u"autorun") << platform::to_utf8(command_line);
+    EXPECT_EQ(splash.main_screen()->locked(), command_line == u"autorun") << to_utf8(command_line);
   }
 }
 
@@ -64,7 +64,7 @@ TEST_F(SplashTest, WithoutALanguageTheSplashGoesAndTheLoopEnds) {
   EXPECT_EQ(splash.main_screen(), nullptr);
   EXPECT_TRUE(app_->forms().empty());
   ASSERT_EQ(display_->messages.size(), 1u);
-  EXPECT_EQ(platform::to_utf8(display_->messages[0]).rfind("Vantoro: No languages, please reinstall\n", 0), 0u);
+  EXPECT_EQ(to_utf8(display_->messages[0]).rfind("Vantoro: No languages, please reinstall\n", 0), 0u);
 }
 
 }  // namespace

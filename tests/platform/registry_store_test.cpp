@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/linux/registry/sqlite_registry_store.h"
-#include "platform/utf.h"
+#include "base/utf.h"
 #include "support/memory_registry_store.h"
 #include "support/test_paths.h"
 
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
 
 std::u16string numbered(const char16_t* prefix, int n) {
-  return prefix + platform::from_utf8(std::to_string(n));
+  return prefix + from_utf8(std::to_string(n));
 }
 
 TEST(SqliteRegistryStore, CreatesItsFolderPrivateAndKeepsData) {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/key_names.h"
-#include "skin/button.h"
+#include "input/key_names.h"
+#include "widgets/button/button.h"
 #include "skin/form.h"
 #include "skin_test_support.h"
 
@@ -37,8 +37,8 @@ class Pad : public Node {
   bool takes_;
 };
 
-PointerEvent press(int32_t x, int32_t y) { return {x, y, 0, 0, 1, 0}; }
-PointerEvent release(int32_t x, int32_t y) { return {x, y, 0, 0, 0, 0}; }
+PointerEvent press(int32_t x, int32_t y) { return {x, y, 0, 1, 0}; }
+PointerEvent release(int32_t x, int32_t y) { return {x, y, 0, 0, 0}; }
 
 class FormInput : public ::testing::Test {
  protected:

@@ -15,9 +15,9 @@
 #include <string>
 
 #include "platform/png_writer.h"
-#include "skin/button.h"
-#include "skin/check_box.h"
-#include "skin/progress.h"
+#include "widgets/button/button.h"
+#include "widgets/check_box/check_box.h"
+#include "widgets/progress/progress.h"
 #include "skin_test_support.h"
 
 namespace {
@@ -170,7 +170,7 @@ node Screen {
         u"Screen");
   place(Point(32, 32));
   form_.child_as<Progress>(u"bar").set_value(0.25);
-  form_.on_pointer_button({4, 10, 0, 0, 1, 0});  // holds the button
+  form_.on_pointer_button({4, 10, 0, 1, 0});  // holds the button
   form_.child_as<CheckBox>(u"box").set_state(1, false);
   render_and_compare("states_and_cache", Point(32, 32));
   // A second paint of an unchanged form draws the same pixels from the cache.

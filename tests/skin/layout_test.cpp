@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "skin/htable.h"
+#include "widgets/tables/htable.h"
 #include "skin/layout.h"
-#include "skin/vtable.h"
+#include "widgets/tables/vtable.h"
 #include "skin_test_support.h"
 
 namespace {

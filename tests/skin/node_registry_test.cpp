@@ -21,38 +21,38 @@ Node* make_b(Node*) { return reinterpret_cast<Node*>(&element_b); }
 class NodeRegistryTest : public testing::Test {
  protected:
   void TearDown() override {
-    for (auto kind : {u"a", u"b"}) zuridi::unregister_node(kind);
+    for (auto kind : {u"a", u"b"}) skin::unregister_node(kind);
     parents_seen.clear();
   }
 };
 
 TEST_F(NodeRegistryTest, CreateCallsTheFactoryWithTheParent) {
-  zuridi::register_node(u"a", make_a);
-  zuridi::register_node(u"b", make_b);
-  EXPECT_EQ(zuridi::create_node(u"a", parent), reinterpret_cast<Node*>(&element_a));
-  EXPECT_EQ(zuridi::create_node(u"b", nullptr), reinterpret_cast<Node*>(&element_b));
+  skin::register_node(u"a", make_a);
+  skin::register_node(u"b", make_b);
+  EXPECT_EQ(skin::create_node(u"a", parent), reinterpret_cast<Node*>(&element_a));
+  EXPECT_EQ(skin::create_node(u"b", nullptr), reinterpret_cast<Node*>(&element_b));
   EXPECT_EQ(parents_seen, std::vector<Node*>{parent});
 }
 
 TEST_F(NodeRegistryTest, DoubleRegistrationThrowsAndKeepsTheFirstFactory) {
-  zuridi::register_node(u"a", make_a);
+  skin::register_node(u"a", make_a);
   try {
-    zuridi::register_node(u"a", make_b);
+    skin::register_node(u"a", make_b);
     FAIL() << "no exception";
-  } catch (const zuridi::NodeAlreadyRegistered& e) {
+  } catch (const skin::NodeAlreadyRegistered& e) {
     EXPECT_EQ(e.kind(), u"a");
     EXPECT_STREQ(e.what(), "element kind \"a\" is already registered");
   }
-  EXPECT_EQ(zuridi::create_node(u"a", parent), reinterpret_cast<Node*>(&element_a));
+  EXPECT_EQ(skin::create_node(u"a", parent), reinterpret_cast<Node*>(&element_a));
 }
 
 TEST_F(NodeRegistryTest, UnknownKindsThrowWithTheKindName) {
-  zuridi::register_node(u"a", make_a);
+  skin::register_node(u"a", make_a);
   for (std::u16string kind : {u"A", u"", u"a "}) {
     try {
-      zuridi::create_node(kind, parent);
+      skin::create_node(kind, parent);
       FAIL() << "no exception";
-    } catch (const zuridi::NodeNotRegistered& e) {
+    } catch (const skin::NodeNotRegistered& e) {
       EXPECT_EQ(e.kind(), kind);
     }
   }
@@ -60,23 +60,23 @@ TEST_F(NodeRegistryTest, UnknownKindsThrowWithTheKindName) {
 }
 
 TEST_F(NodeRegistryTest, UnregisterRemovesOnce) {
-  zuridi::register_node(u"a", make_a);
-  EXPECT_EQ(zuridi::unregister_node(u"a"), 1u);
-  EXPECT_EQ(zuridi::unregister_node(u"a"), 0u);
-  EXPECT_THROW(zuridi::create_node(u"a", parent), zuridi::NodeNotRegistered);
-  zuridi::register_node(u"a", make_b);
-  EXPECT_EQ(zuridi::create_node(u"a", parent), reinterpret_cast<Node*>(&element_b));
+  skin::register_node(u"a", make_a);
+  EXPECT_EQ(skin::unregister_node(u"a"), 1u);
+  EXPECT_EQ(skin::unregister_node(u"a"), 0u);
+  EXPECT_THROW(skin::create_node(u"a", parent), skin::NodeNotRegistered);
+  skin::register_node(u"a", make_b);
+  EXPECT_EQ(skin::create_node(u"a", parent), reinterpret_cast<Node*>(&element_b));
 }
 
 TEST(ZuridiExceptions, CarryTheirNames) {
-  zuridi::NodeNotFound not_found(u"MainScreen", u"btnLock");
+  skin::NodeNotFound not_found(u"MainScreen", u"btnLock");
   EXPECT_EQ(not_found.element_name(), u"MainScreen");
   EXPECT_EQ(not_found.child_name(), u"btnLock");
   EXPECT_STREQ(not_found.what(), "element \"MainScreen\" has no child \"btnLock\"");
-  zuridi::NodeNotFoundInSkin not_in_skin(u"Splash\u00E9");
+  skin::NodeNotFoundInSkin not_in_skin(u"Splash\u00E9");
   EXPECT_EQ(not_in_skin.name(), u"Splash\u00E9");
   EXPECT_STREQ(not_in_skin.what(), "skin has no node named \"Splash\xC3\xA9\"");
-  const zuridi::Error& base = not_in_skin;
+  const skin::Error& base = not_in_skin;
   EXPECT_NE(std::string(base.what()).find("Splash"), std::string::npos);
 }
 

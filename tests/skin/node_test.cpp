@@ -6,7 +6,7 @@
 #include "gfx/visibility_animation.h"
 #include "skin/memory_report.h"
 #include "skin/node.h"
-#include "skin/old_text.h"
+#include "widgets/old_text/old_text.h"
 #include "skin_test_support.h"
 
 namespace {
@@ -30,11 +30,11 @@ TEST(Node, FindChildSearchesDirectChildrenFirstAndNeverItself) {
   try {
     root.child(u"missing");
     FAIL() << "no exception";
-  } catch (const zuridi::NodeNotFound& e) {
+  } catch (const skin::NodeNotFound& e) {
     EXPECT_EQ(e.element_name(), u"X");
     EXPECT_EQ(e.child_name(), u"missing");
   }
-  EXPECT_THROW(root.child_as<OldText>(u"A"), zuridi::NodeNotFound);  // there, but not of that class
+  EXPECT_THROW(root.child_as<OldText>(u"A"), skin::NodeNotFound);  // there, but not of that class
 }
 
 TEST(Node, VisibilityAndEnabledPropagateDownWithoutTouchingOwnFlags) {

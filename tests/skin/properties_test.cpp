@@ -60,7 +60,7 @@ TEST_F(PropertiesTest, FailedLoadKeepsThePreviousContent) {
   const Picture picture = skin_.get_picture(main(), u"first", Picture());
   std::filesystem::remove(dir_ / "c.bmp");
   EXPECT_FALSE(skin_.load_skin(write_skin(three_pictures, "other.skin"), at_dpi(96)));
-  EXPECT_FALSE(skin_.load_skin(platform::from_utf8((dir_ / "missing.skin").string()), at_dpi(96)));
+  EXPECT_FALSE(skin_.load_skin(from_utf8((dir_ / "missing.skin").string()), at_dpi(96)));
   ASSERT_TRUE(skin_.loaded());
   EXPECT_EQ(skin_.get_string(main(), u"label", u""), u"Hello");
   EXPECT_EQ(skin_.get_picture(main(), u"first", Picture()).rep(), picture.rep());
@@ -84,7 +84,7 @@ TEST_F(PropertiesTest, PicturesOutliveTheSkinThatGaveThem) {
 
 TEST_F(PropertiesTest, LoadingASkinKeepsTheLanguage) {
   write_bytes(dir_ / "l.lng", "Hello=Hallo\n");
-  ASSERT_TRUE(skin_.reload_language(platform::from_utf8((dir_ / "l.lng").string())));
+  ASSERT_TRUE(skin_.reload_language(from_utf8((dir_ / "l.lng").string())));
   write_pictures({"a", "b", "c"});
   ASSERT_TRUE(skin_.load_skin(write_skin(three_pictures), at_dpi(96)));
   EXPECT_EQ(skin_.translate(u"Hello"), u"Hallo");
@@ -140,7 +140,7 @@ TEST_F(PropertiesTest, PictureNamesStayInTheSkinFolder) {
   std::filesystem::create_directories(dir_ / "sub");
   write_bytes(dir_ / "sub" / "s.skin", std::string(bytes.begin(), bytes.end()));
   LogCapture capture;
-  EXPECT_FALSE(skin_.load_skin(platform::from_utf8((dir_ / "sub" / "s.skin").string()), at_dpi(96)));
+  EXPECT_FALSE(skin_.load_skin(from_utf8((dir_ / "sub" / "s.skin").string()), at_dpi(96)));
   EXPECT_NE(capture.text().find("picture name leaves the skin folder {../in}"), std::string::npos);
 }
 
@@ -221,7 +221,7 @@ TEST_F(PropertiesTest, CyclicAndDeepTreesAreRefused) {
     write_bytes(dir_ / "t.skin", std::string(c.bytes.begin(), c.bytes.end()));
     Properties skin;
     LogCapture capture;
-    EXPECT_EQ(skin.load_skin(platform::from_utf8((dir_ / "t.skin").string()), at_dpi(96)), c.loads) << c.what;
+    EXPECT_EQ(skin.load_skin(from_utf8((dir_ / "t.skin").string()), at_dpi(96)), c.loads) << c.what;
     if (!c.loads) {
       EXPECT_NE(capture.text().find("damaged skin refused"), std::string::npos) << c.what;
     }

@@ -5,15 +5,15 @@
 #include <string>
 #include <typeindex>
 
-#include "skin/button.h"
-#include "skin/check_box.h"
-#include "skin/clip.h"
-#include "skin/color_rect.h"
-#include "skin/htable.h"
-#include "skin/image.h"
-#include "skin/old_text.h"
-#include "skin/progress.h"
-#include "skin/vtable.h"
+#include "widgets/button/button.h"
+#include "widgets/check_box/check_box.h"
+#include "widgets/clip/clip.h"
+#include "widgets/color/color_rect.h"
+#include "widgets/tables/htable.h"
+#include "widgets/image/image.h"
+#include "widgets/old_text/old_text.h"
+#include "widgets/progress/progress.h"
+#include "widgets/tables/vtable.h"
 #include "skin_test_support.h"
 
 namespace {
@@ -46,7 +46,7 @@ TEST_F(SkinTest, SampleSkinUsesEveryBasicKind) {
   } listener;
   Button& ok = bind_button(form_, u"ok", listener);
   EXPECT_EQ(ok.position(), Point(8, 36));
-  EXPECT_TRUE(form_.on_pointer_button({20, 50, 0, 0, 1, 0}));
+  EXPECT_TRUE(form_.on_pointer_button({20, 50, 0, 1, 0}));
   EXPECT_TRUE(ok.pressed());
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "skin/skin_source_compiler.h"
+#include "skin/compiler/skin_source_compiler.h"
 
 using Bytes = std::vector<uint8_t>;
 

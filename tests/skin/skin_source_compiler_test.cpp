@@ -1,11 +1,11 @@
-#include "skin/skin_source_compiler.h"
+#include "skin/compiler/skin_source_compiler.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "skin/skin_file.h"
-#include "skin/skin_source_dumper.h"
+#include "skin/compiler/skin_source_dumper.h"
 #include "skin_bytes.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <string_view>
 
 #include "gfx/bmp_565.h"
-#include "gfx/memory_stream.h"
+#include "base/memory_stream.h"
 #include "gfx/pixel_buffer.h"
 #include "platform/registry_store.h"
-#include "platform/utf.h"
-#include "skin/builtin_kinds.h"
+#include "base/utf.h"
+#include "widgets/builtin_kinds.h"
 #include "skin/form.h"
 #include "skin/properties.h"
 #include "skin_bytes.h"
@@ -31,7 +31,7 @@ class SkinTest : public ::testing::Test {
   std::u16string write_skin(std::string_view source, const std::string& file = "test.skin") {
     const Bytes bytes = compile_or_fail(source);
     write_bytes(dir_ / file, std::string(bytes.begin(), bytes.end()));
-    return platform::from_utf8((dir_ / file).string());
+    return from_utf8((dir_ / file).string());
   }
 
   // A 16-bit bitmap of `size` at folder/name.bmp, pixel (x, y) = paint(x, y).

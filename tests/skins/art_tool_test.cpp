@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gfx/bmp_565.h"
-#include "gfx/memory_stream.h"
+#include "base/memory_stream.h"
 #include "gfx/pixel_buffer.h"
 #include "support/run_program.h"
 #include "support/test_paths.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/utf.h"
-#include "skin/language_table.h"
+#include "base/utf.h"
+#include "i18n/language_table.h"
 #include "skin/skin_file.h"
-#include "skin/skin_source.h"
-#include "skin/skin_source_dumper.h"
+#include "skin/compiler/skin_source.h"
+#include "skin/compiler/skin_source_dumper.h"
 #include "skin_screens.h"
 #include "support/test_paths.h"
 
@@ -35,7 +35,7 @@ const char16_t* const kScreenKeys[] = {
 
 LanguageTable load(const std::string& language) {
   LanguageTable table;
-  EXPECT_TRUE(table.reload_language(platform::from_utf8((app_folder() / (language + ".lng")).string()))) << language;
+  EXPECT_TRUE(table.reload_language(from_utf8((app_folder() / (language + ".lng")).string()))) << language;
   return table;
 }
 
@@ -82,15 +82,15 @@ TEST(LanguageFiles, HaveTheSameKeysAndARealTranslation) {
   std::vector<std::u16string> english_keys, russian_keys;
   for (const auto& [key, text] : english.texts()) {
     english_keys.push_back(key);
-    EXPECT_FALSE(text.empty()) << platform::to_utf8(key);
+    EXPECT_FALSE(text.empty()) << to_utf8(key);
   }
   for (const auto& [key, text] : russian.texts()) {
     russian_keys.push_back(key);
-    EXPECT_FALSE(text.empty()) << platform::to_utf8(key);
+    EXPECT_FALSE(text.empty()) << to_utf8(key);
     // Every Russian text but names and links is written in Cyrillic.
     const bool cyrillic = std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x400 && c < 0x500; });
     if (key != u"AppName" && key != u"Help_link") {
-      EXPECT_TRUE(cyrillic) << platform::to_utf8(key);
+      EXPECT_TRUE(cyrillic) << to_utf8(key);
     }
   }
   EXPECT_EQ(english_keys, russian_keys);
@@ -103,7 +103,7 @@ TEST(LanguageFiles, TranslateEveryTextOfTheSkinsAndScreens) {
   for (const char* language : kLanguages) {
     const LanguageTable table = load(language);
     for (const std::u16string& key : keys) {
-      EXPECT_TRUE(table.texts().contains(key)) << language << " has no " << platform::to_utf8(key);
+      EXPECT_TRUE(table.texts().contains(key)) << language << " has no " << to_utf8(key);
     }
   }
 }
@@ -113,7 +113,7 @@ TEST(LanguageFiles, LinkToTheirOwnHelpPage) {
   for (const char* language : kLanguages) {
     const std::u16string link = load(language).translate(u"Help_link");
     pages.insert(link);
-    EXPECT_TRUE(std::filesystem::is_regular_file(app_folder() / platform::to_utf8(link))) << language;
+    EXPECT_TRUE(std::filesystem::is_regular_file(app_folder() / to_utf8(link))) << language;
   }
   EXPECT_EQ(pages.size(), std::size(kLanguages));
 }

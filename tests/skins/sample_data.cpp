@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "gfx/vlist_row.h"
-#include "skin/check_box.h"
-#include "skin/progress.h"
-#include "skin/zuridi.h"
+#include "widgets/vlist/vlist_row.h"
+#include "widgets/check_box/check_box.h"
+#include "widgets/progress/progress.h"
+#include "skin/skin_errors.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ std::u16string digits(int32_t value) {
 
 Node& child(const Node& parent, std::u16string_view name) {
   Node* found = parent.find_child(name);
-  if (!found) throw zuridi::NodeNotFound(parent.name(), std::u16string(name));
+  if (!found) throw skin::NodeNotFound(parent.name(), std::u16string(name));
   return *found;
 }
 
@@ -44,7 +44,7 @@ class SampleRow : public VListRow {
 
   void bind(VList&, bool) override {
     const std::u16string node = list_.row_node(index());
-    if (!load_from_skin(skin_, node)) throw zuridi::NodeNotFoundInSkin(node);
+    if (!load_from_skin(skin_, node)) throw skin::NodeNotFoundInSkin(node);
     list_.fill_row(*this, index());
   }
 

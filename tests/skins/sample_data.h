@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "gfx/menu_provider.h"
-#include "gfx/vlist.h"
+#include "widgets/menu_panel/menu_provider.h"
+#include "widgets/vlist/vlist.h"
 #include "skin/properties.h"
 
 struct SampleItem {

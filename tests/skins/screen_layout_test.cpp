@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "gfx/menu_panel.h"
-#include "gfx/vlist.h"
-#include "platform/utf.h"
+#include "widgets/menu_panel/menu_panel.h"
+#include "widgets/vlist/vlist.h"
+#include "base/utf.h"
 #include "sample_data.h"
 #include "skin_screens.h"
 
@@ -33,7 +33,7 @@ Box box_of(const Node& node) {
 
 Node& find(const Node& root, std::u16string_view name) {
   Node* node = root.find_child(name);
-  if (!node) ADD_FAILURE() << "no element " << platform::to_utf8(std::u16string(name));
+  if (!node) ADD_FAILURE() << "no element " << to_utf8(std::u16string(name));
   return node ? *node : const_cast<Node&>(root);
 }
 
@@ -42,7 +42,7 @@ void expect_on_screen(const Node& root, const std::vector<std::u16string>& names
     const Node& node = find(root, name);
     if (!node.shown()) continue;
     const Box b = box_of(node);
-    const std::string what = platform::to_utf8(name);
+    const std::string what = to_utf8(name);
     EXPECT_GT(node.size().x, 0) << what;
     EXPECT_GT(node.size().y, 0) << what;
     EXPECT_GE(b.left, 0) << what;
@@ -109,7 +109,7 @@ TEST_P(ScreenLayout, ProgramListShowsTheTopBarAndRowsOfIcons) {
   const int32_t per_row = icons_per_row(size_.x, scale_ == 2);
   int32_t previous_right = list.position().x;
   for (int32_t i = 0; i < per_row; ++i) {
-    const Node& slot = find(*row, u"icon" + platform::from_utf8(std::to_string(i)));
+    const Node& slot = find(*row, u"icon" + from_utf8(std::to_string(i)));
     ASSERT_TRUE(slot.shown()) << i;
     EXPECT_GE(slot.size().x, 58 * scale_) << i;
     EXPECT_GE(slot.position().x, previous_right) << i;
@@ -141,12 +141,12 @@ TEST_P(ScreenLayout, MenusFitTheScreen) {
   auto main = main_screen(false);
   screens_.app().push_form(*main, false);
   SampleMenus pages(screens_.main_skin());
-  MenuPanel menu(0, screens_.main_skin(), pages, u"Menu", u"MenuElement");
+  MenuPanel menu(Application::instance(), 0, screens_.main_skin(), pages, u"Menu", u"MenuElement");
   for (const char16_t* key : {u"MainMenu", u"ProfilesMenu", u"AppMenu", u"Language", u"Exit"}) {
     menu.open(key, u"", true);
     screens_.run_frames(0.6);
-    screens_.keep_preview(screens_.frame(), "menu-" + platform::to_utf8(key));
-    const std::string what = platform::to_utf8(key);
+    screens_.keep_preview(screens_.frame(), "menu-" + to_utf8(key));
+    const std::string what = to_utf8(key);
     expect_on_screen(menu, {u"panel"}, size_);
     expect_inside(find(menu, u"caption"), menu.panel(), what + " caption");
     const VList& rows = menu.vlist();
@@ -183,7 +183,7 @@ TEST_P(ScreenLayout, SmallScreensFitTheirCards) {
       if (Node* node = form->find_child(dot)) find(*node, u"red").set_visible(false);
     }
     screens_.lay_out(*form);
-    screens_.keep_preview(screens_.paint(*form), platform::to_utf8(c.node));
+    screens_.keep_preview(screens_.paint(*form), to_utf8(c.node));
     expect_on_screen(*form, c.names, size_);
     for (const std::u16string& name : c.names) {
       if (name.starts_with(u"dot")) expect_inside(find(find(*form, name), u"red"), find(*form, name), "lit dot");

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "gfx/text.h"
-#include "gfx/vlist.h"
-#include "platform/utf.h"
-#include "skin/check_box.h"
-#include "skin/progress.h"
+#include "widgets/text/text.h"
+#include "widgets/vlist/vlist.h"
+#include "base/utf.h"
+#include "widgets/check_box/check_box.h"
+#include "widgets/progress/progress.h"
 #include "skin_screens.h"
 
 namespace {
@@ -73,11 +73,11 @@ class SkinNodes : public ::testing::Test {
 
 TEST_F(SkinNodes, MainSkinHasEveryNodeAndElementTheScreensBind) {
   for (const NodeCase& c : kMainSkin) {
-    const std::string node = platform::to_utf8(c.node);
+    const std::string node = to_utf8(c.node);
     std::unique_ptr<Form> form;
     ASSERT_NO_THROW(form = screens_.build(screens_.main_skin(), c.node)) << node;
     for (const std::u16string& element : c.elements) {
-      EXPECT_NE(form->find_child(element), nullptr) << node << " has no " << platform::to_utf8(element);
+      EXPECT_NE(form->find_child(element), nullptr) << node << " has no " << to_utf8(element);
     }
   }
 }
@@ -92,13 +92,13 @@ TEST_F(SkinNodes, BoundElementsHaveTheKindsTheScreensExpect) {
   EXPECT_NE(dynamic_cast<VList*>(main->find_child(u"listApps")), nullptr);
   EXPECT_NE(dynamic_cast<UnlockKnob*>(main->find_child(u"btnLock")), nullptr);
   for (const char16_t* gauge : {u"battery", u"signal_strength"}) {
-    EXPECT_NE(dynamic_cast<Progress*>(main->find_child(gauge)), nullptr) << platform::to_utf8(gauge);
+    EXPECT_NE(dynamic_cast<Progress*>(main->find_child(gauge)), nullptr) << to_utf8(gauge);
   }
   for (const char16_t* name : {u"btnListUp", u"btnListDown", u"time2", u"operator", u"btnBattery"}) {
-    EXPECT_NE(dynamic_cast<Button*>(main->find_child(name)), nullptr) << platform::to_utf8(name);
+    EXPECT_NE(dynamic_cast<Button*>(main->find_child(name)), nullptr) << to_utf8(name);
   }
   for (const char16_t* name : {u"date", u"time"}) {
-    EXPECT_NE(dynamic_cast<Text*>(main->find_child(u"locking")->find_child(name)), nullptr) << platform::to_utf8(name);
+    EXPECT_NE(dynamic_cast<Text*>(main->find_child(u"locking")->find_child(name)), nullptr) << to_utf8(name);
   }
   // One state per sound profile: ring, vibrate, silent.
   auto* profiles = dynamic_cast<CheckBox*>(main->find_child(u"btnProfiles"));
@@ -118,7 +118,7 @@ TEST_F(SkinNodes, BoundElementsHaveTheKindsTheScreensExpect) {
   EXPECT_NE(dynamic_cast<VList*>(menu->find_child(u"vlist")), nullptr);
   for (const char16_t* name : {u"CloseWaiter", u"UninstallWaiter"}) {
     auto waiter = screens_.build(screens_.main_skin(), name);
-    EXPECT_NE(dynamic_cast<Text*>(waiter->find_child(u"caption")), nullptr) << platform::to_utf8(name);
+    EXPECT_NE(dynamic_cast<Text*>(waiter->find_child(u"caption")), nullptr) << to_utf8(name);
   }
 }
 

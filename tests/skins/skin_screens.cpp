@@ -6,8 +6,8 @@
 
 #include "gfx/pixel_buffer.h"
 #include "platform/png_writer.h"
-#include "platform/utf.h"
-#include "skin/zuridi.h"
+#include "base/utf.h"
+#include "skin/skin_errors.h"
 #include "support/fake_display.h"
 
 namespace {
@@ -37,9 +37,9 @@ SkinScreens::SkinScreens(const ScreenSetup& setup) : setup_(setup) {
 
   const std::filesystem::path bin = app_folder() / "skins" / "bin";
   const DisplayInfo client = app_->client_info();
-  EXPECT_TRUE(splash_.load_skin(platform::from_utf8((bin / "splash.skin").string()), client));
-  EXPECT_TRUE(main_.reload_language(platform::from_utf8((app_folder() / (setup.language + ".lng")).string())));
-  EXPECT_TRUE(main_.load_skin(platform::from_utf8((bin / "default.skin").string()), client));
+  EXPECT_TRUE(splash_.load_skin(from_utf8((bin / "splash.skin").string()), client));
+  EXPECT_TRUE(main_.reload_language(from_utf8((app_folder() / (setup.language + ".lng")).string())));
+  EXPECT_TRUE(main_.load_skin(from_utf8((bin / "default.skin").string()), client));
 }
 
 SkinScreens::~SkinScreens() {
@@ -50,7 +50,7 @@ SkinScreens::~SkinScreens() {
 
 std::unique_ptr<Form> SkinScreens::build(Properties& skin, std::u16string_view node) {
   auto form = std::make_unique<Form>();
-  if (!form->load_from_skin(skin, node)) throw zuridi::NodeNotFoundInSkin(std::u16string(node));
+  if (!form->load_from_skin(skin, node)) throw skin::NodeNotFoundInSkin(std::u16string(node));
   return form;
 }
 

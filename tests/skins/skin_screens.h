@@ -10,7 +10,7 @@
 
 #include "app/application.h"
 #include "gfx/render_surface.h"
-#include "skin/button.h"
+#include "widgets/button/button.h"
 #include "skin/form.h"
 #include "skin/properties.h"
 
@@ -49,7 +49,7 @@ class SkinScreens {
   // Skin points per pixel: 2 on a high-density screen.
   int32_t scale() const { return main_.high_density() ? 2 : 1; }
 
-  // A form built from a named node; throws zuridi::NodeNotFoundInSkin when
+  // A form built from a named node; throws skin::NodeNotFoundInSkin when
   // the skin has none.
   std::unique_ptr<Form> build(Properties& skin, std::u16string_view node);
   // Places the form over the whole screen.

@@ -36,7 +36,7 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 
 }  // namespace
 
-ProgramRun run_program(std::vector<std::string> argv, const ProgramOptions& options) {
+ProgramRun run_program(std::vector<std::string> argv, const RunOptions& options) {
   if (argv.empty()) throw std::invalid_argument("run_program: argv needs at least the program path");
   TempDir io;
   write_bytes(io / "in", options.input);

@@ -10,11 +10,11 @@ struct ProgramRun {
   std::string err;
 };
 
-struct ProgramOptions {
+struct RunOptions {
   std::string input;             // standard input of the program
   std::vector<std::string> env;  // "NAME=value" entries that replace or add to the test's environment
   bool merge_err = false;        // standard error goes into `out`, in the order written
 };
 
 // argv[0] is the path of the program.
-ProgramRun run_program(std::vector<std::string> argv, const ProgramOptions& options = {});
+ProgramRun run_program(std::vector<std::string> argv, const RunOptions& options = {});

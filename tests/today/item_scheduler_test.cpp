@@ -27,7 +27,7 @@ class SchedulerItem {
     host.add(std::move(item));
     base_.queue().set_window(&window_);
   }
-  CActiveScheduler& scheduler() { return base_.scheduler(); }
+  ActiveScheduler& scheduler() { return base_.scheduler(); }
 
  private:
   static intptr_t proc(TodayWindow* window, uint32_t message, uintptr_t, intptr_t) {

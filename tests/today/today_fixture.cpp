@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "model/registry.h"
-#include "platform/utf.h"
-#include "skin/skin_source_compiler.h"
+#include "platform/registry.h"
+#include "base/utf.h"
+#include "skin/compiler/skin_source_compiler.h"
 #include "support/argv_recorder.h"
 
 namespace {
@@ -56,7 +56,7 @@ void write_counters(const Counters& counters) {
 void install_sibling(const std::u16string& app_key, const std::filesystem::path& folder, const std::string& file_name) {
   std::filesystem::create_directories(folder);
   std::filesystem::create_symlink(recording_program(), folder / file_name);
-  write_string(u"HKEY_LOCAL_MACHINE\\Software\\Apps\\" + app_key, u"InstallDir", platform::from_utf8(folder.string()));
+  write_string(u"HKEY_LOCAL_MACHINE\\Software\\Apps\\" + app_key, u"InstallDir", from_utf8(folder.string()));
 }
 
 void install_system_programs(const std::filesystem::path& app_folder) {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "item_library.h"
-#include "model/registry.h"
-#include "platform/utf.h"
+#include "platform/registry.h"
+#include "base/utf.h"
 #include "platform/virtual_keys.h"
 #include "support/argv_recorder.h"
 #include "support/fake_display.h"
@@ -69,7 +69,7 @@ class TodayHostTest : public ::testing::Test {
     fs::create_directory_symlink(VANTORO_APP_DIR, xdg_.root() / "ORBA/Vantoro");
   }
   void register_item(const fs::path& library, uint32_t enabled = 1) {
-    write_string(kItemKey, u"DLL", platform::from_utf8(library.string()));
+    write_string(kItemKey, u"DLL", from_utf8(library.string()));
     write_dword(kItemKey, u"Enabled", enabled);
   }
   std::optional<uint32_t> enabled() {
@@ -133,7 +133,7 @@ class TodayHostTest : public ::testing::Test {
     const std::string bytes = read_bytes(xdg_.home() / ".local/state/vantoro/VantoroToday.so.txt");
     std::u16string text;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
-    return platform::to_utf8(text);
+    return to_utf8(text);
   }
   // The export of a fresh library copy on the built skin, to be called
   // with the host's parent window as the host would.

@@ -7,10 +7,10 @@
 #include <array>
 #include <optional>
 
-#include "gfx/text.h"
-#include "model/paths.h"
-#include "model/registry.h"
-#include "platform/utf.h"
+#include "widgets/text/text.h"
+#include "base/paths.h"
+#include "platform/registry.h"
+#include "base/utf.h"
 #include "skin/node_registry.h"
 #include "support/argv_recorder.h"
 #include "support/scoped_registry.h"
@@ -28,7 +28,7 @@ class TodayMainFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // %windows% is the system folder of this application folder.
-    set_app_path_for_testing(platform::from_utf8((root_.path() / "app/vantoro").string()));
+    set_app_path_for_testing(from_utf8((root_.path() / "app/vantoro").string()));
     install_system_programs(root_.path() / "app");
     ASSERT_TRUE(skin_.load_skin_bytes(today_skin_bytes(), u"", DisplayInfo{}));
   }
@@ -45,8 +45,8 @@ class TodayMainFormTest : public ::testing::Test {
 
   static void tap(TodayMainForm& form, Node& element) {
     const Point centre = element.position() + Point(element.size().x / 2, element.size().y / 2);
-    form.on_pointer_button(PointerEvent{centre.x, centre.y, 0, 0, 1, 0});
-    form.on_pointer_button(PointerEvent{centre.x, centre.y, 0, 0, 0, 0});
+    form.on_pointer_button(PointerEvent{centre.x, centre.y, 0, 1, 0});
+    form.on_pointer_button(PointerEvent{centre.x, centre.y, 0, 0, 0});
   }
 
   TempDir root_;
@@ -137,12 +137,12 @@ TEST_F(TodayMainFormTest, ASkinWithoutABoundElementBuildsNoFormAndKeepsNoKind) {
     Properties skin;
     ASSERT_TRUE(skin.load_skin_bytes(today_skin_bytes(name), u"", DisplayInfo{}));
     if (std::string(name) == "Today") {
-      EXPECT_THROW(TodayMainForm form(skin), zuridi::NodeNotFoundInSkin);
+      EXPECT_THROW(TodayMainForm form(skin), skin::NodeNotFoundInSkin);
     } else {
-      EXPECT_THROW(TodayMainForm form(skin), zuridi::NodeNotFound);
+      EXPECT_THROW(TodayMainForm form(skin), skin::NodeNotFound);
     }
     EXPECT_EQ(skin.reload_listener_count(), 0u);
-    EXPECT_THROW(zuridi::create_node(u"button", nullptr), zuridi::NodeNotRegistered);
+    EXPECT_THROW(skin::create_node(u"button", nullptr), skin::NodeNotRegistered);
   }
   // The kinds are free again for the next form.
   EXPECT_NO_THROW(make_form());

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "model/registry.h"
+#include "platform/registry.h"
 #include "platform/png_writer.h"
 #include "support/scoped_registry.h"
 #include "support/xdg_fixture.h"

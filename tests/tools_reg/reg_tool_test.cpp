@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "model/registry.h"
+#include "platform/registry.h"
 #include "platform/linux/registry/sqlite_registry_store.h"
-#include "platform/utf.h"
+#include "base/utf.h"
 #include "support/run_program.h"
 #include "support/test_paths.h"
 

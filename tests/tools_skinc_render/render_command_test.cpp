@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/png_writer.h"
-#include "skin/skin_source_compiler.h"
+#include "skin/compiler/skin_source_compiler.h"
 #include "support/run_program.h"
 #include "support/test_paths.h"
 

@@ -7,11 +7,11 @@
 
 #include "art_image.h"
 #include "gfx/bmp_565.h"
-#include "gfx/memory_stream.h"
+#include "base/memory_stream.h"
 #include "gfx/pixel_buffer.h"
-#include "model/file.h"
+#include "base/file.h"
 #include "pixel_coding.h"
-#include "platform/utf.h"
+#include "base/utf.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   if (!pixels) return fail("no memory for a picture of that size");
 
   MemoryStream bitmap;
-  if (!write_bmp_565(*pixels, bitmap) || !write_file_atomically(platform::from_utf8(args.files[1]), bitmap.bytes())) {
+  if (!write_bmp_565(*pixels, bitmap) || !write_file_atomically(from_utf8(args.files[1]), bitmap.bytes())) {
     return fail("cannot write " + args.files[1]);
   }
   return 0;

@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "model/tasks.h"
-#include "platform/utf.h"
+#include "catalogue/catalogue.h"
+#include "base/utf.h"
+#include "base/log.h"
+#include "platform/registry.h"
 
 namespace {
 
@@ -31,15 +33,15 @@ Each item shows its flags: F favourite, R running (with its window), U can
 be uninstalled (with its registered name), S settings applet (with its id).
 )";
 
-void print_list(const char* title, const std::vector<TaskItem>& items) {
+void print_list(const char* title, const std::vector<CatalogueItem>& items) {
   printf("%s (%zu)\n", title, items.size());
-  for (const TaskItem& item : items) {
+  for (const CatalogueItem& item : items) {
     printf("  %c%c%c%c %s", item.favorite ? 'F' : '-', item.running() ? 'R' : '-', item.uninstallable() ? 'U' : '-',
-           item.is_applet() ? 'S' : '-', platform::to_utf8(item.name).c_str());
-    if (item.is_applet()) printf("  [%s]", platform::to_utf8(item.arguments).c_str());
-    else printf("  %s -> %s", platform::to_utf8(item.path).c_str(), platform::to_utf8(item.exe_path).c_str());
+           item.is_applet() ? 'S' : '-', to_utf8(item.name).c_str());
+    if (item.is_applet()) printf("  [%s]", to_utf8(item.arguments).c_str());
+    else printf("  %s -> %s", to_utf8(item.path).c_str(), to_utf8(item.exe_path).c_str());
     if (item.running()) printf("  window %llu", static_cast<unsigned long long>(item.window));
-    if (item.uninstallable()) printf("  {%s}", platform::to_utf8(item.uninstall_name).c_str());
+    if (item.uninstallable()) printf("  {%s}", to_utf8(item.uninstall_name).c_str());
     if (item.icon.empty()) printf("  (no icon)");
     printf("\n");
   }
@@ -53,6 +55,7 @@ int usage(const char* message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  set_log_switch(&log_switch_in_registry);
   std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "vantoro";
   int icon_size = kDefaultIconSize;
   bool rebuild = false;
@@ -70,17 +73,17 @@ int main(int argc, char** argv) {
       rebuild = true;
     } else if ((!strcmp(argv[i], "--add-favorite") || !strcmp(argv[i], "--remove-favorite")) && i + 1 < argc) {
       const bool add = !strcmp(argv[i], "--add-favorite");
-      favorite_changes.emplace_back(add, platform::from_utf8(argv[++i]));
+      favorite_changes.emplace_back(add, from_utf8(argv[++i]));
     } else {
       return usage("unknown argument");
     }
   }
   if (!std::filesystem::is_directory(folder)) return usage(("no folder " + folder.string()).c_str());
-  Tasks tasks(CatalogueFiles::in_app_folder(platform::from_utf8(std::filesystem::absolute(folder).string()), icon_size));
+  Catalogue tasks(CatalogueFiles::in_app_folder(from_utf8(std::filesystem::absolute(folder).string()), icon_size));
   if (rebuild) tasks.rebuild();
   for (const auto& [add, key] : favorite_changes)
     if (!(add ? tasks.add_favorite(key) : tasks.remove_favorite(key)))
-      fprintf(stderr, "vantoro-catalogue: %s is %s a favourite\n", platform::to_utf8(key).c_str(), add ? "already" : "not");
+      fprintf(stderr, "vantoro-catalogue: %s is %s a favourite\n", to_utf8(key).c_str(), add ? "already" : "not");
   print_list("favourites", tasks.favorites_list());
   print_list("applications", tasks.applications_list());
   print_list("settings", tasks.settings_list());

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/program_icons.h"
+#include "catalogue/program_icons.h"
 
 extern "C" CPL_EXPORT const CplAppletAbi CPlAppletAbi = {CPL_APPLET_VERSION, sizeof(NewCplInfo), sizeof(CplIcon)};
 

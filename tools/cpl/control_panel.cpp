@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/applet_library.h"
+#include "base/log.h"
+#include "platform/registry.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ bool plain_library_name(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  set_log_switch(&log_switch_in_registry);
   if (argc != 2) return fail(usage, "usage: vantoro-control-panel <library>.cpl,<number>");
   const std::string id = argv[1];
   const size_t comma = id.rfind(',');

@@ -7,6 +7,8 @@
 
 #include "applet_icons.h"
 #include "settings_panels.h"
+#include "base/log.h"
+#include "platform/registry.h"
 
 namespace {
 
@@ -71,6 +73,7 @@ int32_t open_applet(intptr_t number) {
 extern "C" {
 
 CPL_EXPORT int32_t CPlApplet(void*, uint32_t message, intptr_t param1, intptr_t param2) {
+  set_log_switch(&log_switch_in_registry);
   switch (message) {
     case CPL_INIT: return 1;
     case CPL_GETCOUNT: return kCount;

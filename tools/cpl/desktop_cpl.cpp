@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "applet_icons.h"
-#include "platform/utf.h"
+#include "base/utf.h"
 #include "settings_panels.h"
+#include "base/log.h"
+#include "platform/registry.h"
 
 namespace {
 
@@ -41,6 +43,7 @@ int32_t open_panel(intptr_t number) {
 extern "C" {
 
 CPL_EXPORT int32_t CPlApplet(void*, uint32_t message, intptr_t param1, intptr_t param2) {
+  set_log_switch(&log_switch_in_registry);
   switch (message) {
     case CPL_INIT:
       panels = std::make_unique<std::vector<platform::DesktopEntry>>(settings_entries());

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/process_launcher.h"
-#include "platform/utf.h"
+#include "base/utf.h"
 
 namespace {
 
@@ -16,9 +16,9 @@ std::string lower(std::string text) {
 
 bool mentions(const platform::DesktopEntry& entry, const std::string& word) {
   if (lower(entry.id).find(word) != std::string::npos) return true;
-  if (lower(platform::to_utf8(entry.name)).find(word) != std::string::npos) return true;
+  if (lower(to_utf8(entry.name)).find(word) != std::string::npos) return true;
   for (const std::u16string& keyword : entry.keywords)
-    if (lower(platform::to_utf8(keyword)).find(word) != std::string::npos) return true;
+    if (lower(to_utf8(keyword)).find(word) != std::string::npos) return true;
   return false;
 }
 

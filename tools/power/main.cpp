@@ -10,7 +10,9 @@
 
 #include "device/power_record.h"
 #include "platform/power_queue.h"
-#include "platform/utf.h"
+#include "base/utf.h"
+#include "base/log.h"
+#include "platform/registry.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ std::optional<PowerRecord> record_from(int argc, char** argv) {
     fail_usage(std::string("not a 32-bit number: \"") + (message ? argv[2] : argv[1]) + "\"");
     return std::nullopt;
   }
-  PowerRecord record{*message, *flags, argc == 4 ? platform::from_utf8(argv[3]) : std::u16string()};
+  PowerRecord record{*message, *flags, argc == 4 ? from_utf8(argv[3]) : std::u16string()};
   if (record.state_name.size() > power_state_name_max) {
     fail_usage("the name is longer than 131 characters");
     return std::nullopt;
@@ -69,6 +71,7 @@ std::optional<PowerRecord> record_from(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  set_log_switch(&log_switch_in_registry);
   if (argc < 2) return fail_usage("no notification given");
   if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
     std::fputs(usage, stdout);

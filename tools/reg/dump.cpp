@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "platform/utf.h"
+#include "base/utf.h"
 #include "value_text.h"
 
 using platform::RegistryRoot;
@@ -17,12 +17,12 @@ namespace {
 bool writable_in_key_line(const std::u16string& path) {
   for (char16_t c : path)
     if (c < 0x20) return false;
-  return platform::from_utf8(platform::to_utf8(path)) == path;
+  return from_utf8(to_utf8(path)) == path;
 }
 
 std::string key_line(RegistryRoot root, const std::u16string& sub_key) {
   std::string line = "[" + std::string(root_name(root));
-  if (!sub_key.empty()) line += "\\" + platform::to_utf8(sub_key);
+  if (!sub_key.empty()) line += "\\" + to_utf8(sub_key);
   return line + "]\n";
 }
 

@@ -8,8 +8,10 @@
 
 #include "dump.h"
 #include "platform/linux/registry/sqlite_registry_store.h"
-#include "platform/utf.h"
+#include "base/utf.h"
 #include "value_text.h"
+#include "base/log.h"
+#include "platform/registry.h"
 
 using platform::RegistryRoot;
 using platform::RegistryType;
@@ -98,10 +100,10 @@ std::vector<std::u16string> multi_sz_texts(std::span<const std::string> args) {
   for (const std::string& arg : args) {
     size_t start = 0;
     for (size_t at = arg.find("\\0"); at != std::string::npos; at = arg.find("\\0", start)) {
-      texts.push_back(platform::from_utf8(arg.substr(start, at - start)));
+      texts.push_back(from_utf8(arg.substr(start, at - start)));
       start = at + 2;
     }
-    texts.push_back(platform::from_utf8(arg.substr(start)));
+    texts.push_back(from_utf8(arg.substr(start)));
   }
   return texts;
 }
@@ -125,18 +127,18 @@ std::optional<RegistryValue> value_argument(TypeWord word, std::span<const std::
     error = "bad dword \"" + arg + "\" (0 to 4294967295, decimal or 0x hexadecimal)";
     return std::nullopt;
   }
-  return RegistryValue{type, sz_data(platform::from_utf8(arg))};  // sz, expand_sz
+  return RegistryValue{type, sz_data(from_utf8(arg))};  // sz, expand_sz
 }
 
 std::string plain_text(const RegistryValue& value) {
   if (value.type == RegistryType::sz || value.type == RegistryType::expand_sz) {
-    if (auto text = text_of_sz(value.data)) return platform::to_utf8(*text);
+    if (auto text = text_of_sz(value.data)) return to_utf8(*text);
   } else if (value.type == RegistryType::dword) {
     if (auto number = number_of_dword(value.data)) return std::to_string(*number);
   } else if (value.type == RegistryType::multi_sz) {
     if (auto texts = texts_of_multi_sz(value.data)) {
       std::string out;
-      for (size_t i = 0; i < texts->size(); ++i) out += (i ? "\n" : "") + platform::to_utf8((*texts)[i]);
+      for (size_t i = 0; i < texts->size(); ++i) out += (i ? "\n" : "") + to_utf8((*texts)[i]);
       return out;
     }
   }
@@ -171,7 +173,7 @@ class Tool {
     const auto key = key_argument(path);
     if (!key) return unknown_root(path);
     if (int status = missing_key(*key)) return status;
-    const auto value = store_.get_value(key->root, key->sub_key, platform::from_utf8(name));
+    const auto value = store_.get_value(key->root, key->sub_key, from_utf8(name));
     if (!value) return fail(kFailed, "no value \"" + name + "\" in " + path);
     std::cout << plain_text(*value) << "\n";
     return kDone;
@@ -186,7 +188,7 @@ class Tool {
     std::string error;
     const auto value = value_argument(*type, values, error);
     if (!value) return fail(kBadUsage, error);
-    if (!store_.set_value(key->root, key->sub_key, platform::from_utf8(name), *value))
+    if (!store_.set_value(key->root, key->sub_key, from_utf8(name), *value))
       return fail(kFailed, "cannot write to the registry");
     return kDone;
   }
@@ -198,7 +200,7 @@ class Tool {
       return fail(kBadUsage, "a root cannot be deleted");
     if (int status = missing_key(*key)) return status;
     if (name) {
-      if (!store_.delete_value(key->root, key->sub_key, platform::from_utf8(*name)))
+      if (!store_.delete_value(key->root, key->sub_key, from_utf8(*name)))
         return fail(kFailed, "no value \"" + *name + "\" in " + path);
     } else if (!store_.delete_key(key->root, key->sub_key)) {
       return fail(kFailed, "cannot delete " + path);
@@ -210,7 +212,7 @@ class Tool {
     const auto key = key_argument(path);
     if (!key) return unknown_root(path);
     if (int status = missing_key(*key)) return status;
-    for (const auto& name : store_.subkeys(key->root, key->sub_key)) std::cout << platform::to_utf8(name) << "\\\n";
+    for (const auto& name : store_.subkeys(key->root, key->sub_key)) std::cout << to_utf8(name) << "\\\n";
     for (const auto& name : store_.value_names(key->root, key->sub_key)) {
       if (auto value = store_.get_value(key->root, key->sub_key, name))
         std::cout << quoted(name) << "=" << value_text(*value) << "\n";
@@ -261,6 +263,7 @@ class Tool {
 }  // namespace
 
 int main(int argc, char** argv) {
+  set_log_switch(&log_switch_in_registry);
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     std::cerr << kHelp;

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "platform/utf.h"
+#include "base/utf.h"
 
 using platform::RegistryRoot;
 using platform::RegistryType;
@@ -68,7 +68,7 @@ std::optional<std::pair<RegistryRoot, std::u16string>> parse_key_path(std::strin
   for (const auto& [root, name] : kRoots) {
     if (path.substr(0, name.size()) != name) continue;
     if (path.size() == name.size()) return std::pair{root, std::u16string()};
-    if (path[name.size()] == '\\') return std::pair{root, platform::from_utf8(path.substr(name.size() + 1))};
+    if (path[name.size()] == '\\') return std::pair{root, from_utf8(path.substr(name.size() + 1))};
   }
   return std::nullopt;
 }
@@ -181,14 +181,14 @@ std::string quoted(std::u16string_view text) {
       default: break;
     }
     if (is_high_surrogate(c) && i + 1 < text.size() && is_low_surrogate(text[i + 1])) {
-      out += platform::to_utf8(text.substr(i, 2));
+      out += to_utf8(text.substr(i, 2));
       ++i;
     } else if (c < 0x20 || is_high_surrogate(c) || is_low_surrogate(c)) {
       char escape[8];
       snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(c));
       out += escape;
     } else {
-      out += platform::to_utf8(text.substr(i, 1));
+      out += to_utf8(text.substr(i, 1));
     }
   }
   return out + "\"";
@@ -203,7 +203,7 @@ std::optional<std::u16string> unquote(std::string_view text, size_t& at, std::st
       ++i;
       continue;
     }
-    out += platform::from_utf8(text.substr(plain, i - plain));
+    out += from_utf8(text.substr(plain, i - plain));
     if (i + 1 >= text.size()) break;
     const char e = text[i + 1];
     i += 2;
@@ -233,7 +233,7 @@ std::optional<std::u16string> unquote(std::string_view text, size_t& at, std::st
     error = "missing closing quote";
     return std::nullopt;
   }
-  out += platform::from_utf8(text.substr(plain, i - plain));
+  out += from_utf8(text.substr(plain, i - plain));
   at = i + 1;
   return out;
 }

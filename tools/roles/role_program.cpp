@@ -9,10 +9,10 @@
 #include <cstring>
 #include <optional>
 
-#include "model/program_roles.h"
+#include "catalogue/program_roles.h"
 #include "platform/default_applications.h"
 #include "platform/process_launcher.h"
-#include "platform/utf.h"
+#include "base/utf.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ RoleRequest role_request(const std::string& name, const std::vector<std::string>
 
 int run_role(const RoleRequest& request) {
   std::vector<std::string> command;
-  for (const std::u16string& word : role_command(request.role)) command.push_back(platform::to_utf8(word));
+  for (const std::u16string& word : role_command(request.role)) command.push_back(to_utf8(word));
   if (!command.empty()) {
     command.insert(command.end(), request.extra_arguments.begin(), request.extra_arguments.end());
     return become(request.program, command);
@@ -88,8 +88,8 @@ int run_role(const RoleRequest& request) {
     fprintf(stderr, "%s: the desktop entry %s has no usable Exec line\n", request.program.c_str(), entry->file.c_str());
     return 126;
   }
-  const std::string role = platform::to_utf8(request.role);
-  const std::string key = platform::to_utf8(kProgramsKey);
+  const std::string role = to_utf8(request.role);
+  const std::string key = to_utf8(kProgramsKey);
   fprintf(stderr,
           "%s: nothing is set up to %s: no program is configured as \"%s\" under %s%s.\n"
           "Set one with: vantoro-reg set \"%s\" %s sz \"<command line>\"\n",

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "model/file.h"
-#include "platform/utf.h"
+#include "base/file.h"
+#include "base/utf.h"
 #include "render_command.h"
-#include "skin/skin_source_compiler.h"
-#include "skin/skin_source_dumper.h"
+#include "skin/compiler/skin_source_compiler.h"
+#include "skin/compiler/skin_source_dumper.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ std::optional<std::string> read_file(std::string_view path) {
 }
 
 bool write_file(std::string_view path, std::string_view bytes) {
-  return write_file_atomically(platform::from_utf8(path), bytes);
+  return write_file_atomically(from_utf8(path), bytes);
 }
 
 int run_compile(const Args& args) {

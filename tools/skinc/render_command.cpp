@@ -9,9 +9,9 @@
 #include "gfx/render_surface.h"
 #include "platform/display_info.h"
 #include "platform/png_writer.h"
-#include "platform/utf.h"
-#include "skin/builtin_kinds.h"
-#include "skin/button.h"
+#include "base/utf.h"
+#include "widgets/builtin_kinds.h"
+#include "widgets/button/button.h"
 #include "skin/form.h"
 #include "skin/properties.h"
 
@@ -105,23 +105,23 @@ int run_render(const std::vector<std::string_view>& args) {
   ScopedNodeKinds kinds;
   ScopedNodeKinds knob_kinds(launcher_kinds);
   Properties skin;
-  if (render.language && !skin.reload_language(platform::from_utf8(*render.language))) {
+  if (render.language && !skin.reload_language(from_utf8(*render.language))) {
     return failure("cannot read the language file " + std::string(*render.language));
   }
   DisplayInfo display;
   display.screen_width = display.client_width = render.size.x;
   display.screen_height = display.client_height = render.size.y;
   display.dpi = render.dpi;
-  if (!skin.load_skin(platform::from_utf8(render.skin), display)) {
+  if (!skin.load_skin(from_utf8(render.skin), display)) {
     return failure(std::string(render.skin) + " is not a skin, or one of its pictures does not load");
   }
 
   Form form;
   try {
-    if (!form.load_from_skin(skin, platform::from_utf8(render.node))) {
+    if (!form.load_from_skin(skin, from_utf8(render.node))) {
       return failure(std::string(render.skin) + " has no node " + std::string(render.node));
     }
-  } catch (const zuridi::Error& error) {
+  } catch (const skin::Error& error) {
     return failure(std::string(render.node) + ": " + error.what());
   }
   form.set_visible(true);

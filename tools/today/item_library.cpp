@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "model/log.h"
-#include "model/paths.h"
-#include "platform/utf.h"
+#include "base/log.h"
+#include "base/paths.h"
+#include "base/utf.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TodayListItem make_item_record(const std::u16string& name, uint32_t order) {
 }
 
 std::unique_ptr<HostItem> load_item(const ItemEntry& entry, TodayWindow* parent) {
-  const std::string path = platform::to_utf8(expand_path(entry.library));
+  const std::string path = to_utf8(expand_path(entry.library));
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library) {
     log() << "Today item " << entry.name << ": cannot load " << path << ": " << dlerror() << "\n";

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/registry.h"
+#include "platform/registry.h"
 #include "today/today_item.h"
 
 std::vector<ItemEntry> enabled_items() {

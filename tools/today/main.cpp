@@ -9,8 +9,10 @@
 
 #include "item_registry.h"
 #include "platform/display.h"
-#include "platform/utf.h"
+#include "base/utf.h"
 #include "today_host.h"
+#include "base/log.h"
+#include "platform/registry.h"
 
 namespace {
 
@@ -75,9 +77,10 @@ std::string parse(int argc, char** argv, Options& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  set_log_switch(&log_switch_in_registry);
   if (argc > 1 && std::string_view(argv[1]) == "--add") {
     if (argc != 4) return fail_usage("--add needs a name and a library");
-    if (!add_item(platform::from_utf8(argv[2]), platform::from_utf8(argv[3]))) {
+    if (!add_item(from_utf8(argv[2]), from_utf8(argv[3]))) {
       std::fprintf(stderr, "vantoro-today: cannot write the registry\n");
       return 1;
     }

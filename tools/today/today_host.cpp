@@ -5,7 +5,7 @@
 
 #include "item_library.h"
 #include "item_registry.h"
-#include "model/log.h"
+#include "base/log.h"
 #include "platform/png_writer.h"
 #include "platform/virtual_keys.h"
 #include "watermark.h"

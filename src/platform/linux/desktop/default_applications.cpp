@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/user_folders.h"
+#include "base/user_folders.h"
 
 namespace platform {
 namespace {

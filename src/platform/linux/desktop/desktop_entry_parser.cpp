@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "platform/desktop_entries.h"
-#include "platform/utf.h"
+#include "base/utf.h"
 
 namespace platform {
 namespace {

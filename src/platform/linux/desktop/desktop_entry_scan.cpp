@@ -8,11 +8,11 @@
 #include <set>
 #include <system_error>
 
-#include "model/log.h"
+#include "base/log.h"
 #include "platform/desktop_entries.h"
 #include "platform/process_launcher.h"
-#include "platform/user_folders.h"
-#include "platform/utf.h"
+#include "base/user_folders.h"
+#include "base/utf.h"
 
 namespace platform {
 namespace {

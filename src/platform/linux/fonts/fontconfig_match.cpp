@@ -3,7 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <stdlib.h>
 
-#include "platform/utf.h"
+#include "base/utf.h"
 
 namespace platform::fonts {
 namespace {

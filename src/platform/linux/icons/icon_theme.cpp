@@ -12,7 +12,7 @@
 #include <set>
 #include <unordered_map>
 
-#include "platform/user_folders.h"
+#include "base/user_folders.h"
 
 namespace platform {
 namespace {

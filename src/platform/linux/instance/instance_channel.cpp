@@ -15,7 +15,7 @@
 #include <cstring>
 #include <thread>
 
-#include "model/log.h"
+#include "base/log.h"
 #include "platform/linux/instance/instance_paths.h"
 #include "platform/single_instance.h"
 

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "model/log.h"
+#include "base/log.h"
 #include "platform/linux/instance/instance_paths.h"
 #include "platform/single_instance.h"
 

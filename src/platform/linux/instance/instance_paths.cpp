@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "model/log.h"
-#include "platform/utf.h"
+#include "base/log.h"
+#include "base/utf.h"
 
 namespace platform::instance {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/single_instance.h"
-#include "platform/utf.h"
+#include "base/utf.h"
 #include "platform/window_list.h"
 
 namespace platform {

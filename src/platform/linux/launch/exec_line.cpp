@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "platform/process_launcher.h"
-#include "platform/utf.h"
+#include "base/utf.h"
 
 namespace platform {
 namespace {

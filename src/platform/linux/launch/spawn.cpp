@@ -13,9 +13,9 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "model/log.h"
+#include "base/log.h"
 #include "platform/process_launcher.h"
-#include "platform/utf.h"
+#include "base/utf.h"
 
 extern char** environ;
 

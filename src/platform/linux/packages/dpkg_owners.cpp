@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "platform/package_owners.h"
-#include "platform/user_folders.h"
+#include "base/user_folders.h"
 
 namespace platform {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "model/log.h"
+#include "base/log.h"
 
 namespace platform {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "platform/linux/processes/process_files.h"
-#include "platform/utf.h"
+#include "base/utf.h"
 #include "platform/window_list.h"
 
 namespace platform {

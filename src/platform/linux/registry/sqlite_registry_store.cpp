@@ -10,8 +10,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/user_folders.h"
-#include "platform/utf.h"
+#include "base/user_folders.h"
+#include "base/utf.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "model/log.h"
+#include "base/log.h"
 
 namespace platform::sdl {
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "model/log.h"
+#include "base/log.h"
 #include "platform/linux/sdl/screen_capture.h"
 #include "platform/linux/sdl/sdl_keys.h"
-#include "platform/utf.h"
+#include "base/utf.h"
 
 namespace platform {
 

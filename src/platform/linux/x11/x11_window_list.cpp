@@ -14,7 +14,7 @@
 #include <unordered_map>
 
 #include "platform/linux/processes/process_files.h"
-#include "platform/utf.h"
+#include "base/utf.h"
 #include "platform/window_list.h"
 
 namespace platform {

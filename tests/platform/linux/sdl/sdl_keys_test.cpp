@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/key_names.h"
+#include "input/key_names.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "support/scoped_env.h"
 #include "platform/process_launcher.h"
-#include "platform/utf.h"
+#include "base/utf.h"
 #include "platform/window_list.h"
 #include "support/argv_recorder.h"
 #include "support/test_paths.h"

@@ -1,0 +1,144 @@
+// Catalogue: construction, the favourites and their file, saving, rebuilding,
+// and the settings cache.
+#include "catalogue/catalogue.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "base/file.h"
+#include "base/log.h"
+#include "catalogue/program_icons.h"
+#include "catalogue/settings_cache.h"
+#include "base/stopwatch.h"
+#include "base/text_bytes.h"
+#include "i18n/language_table.h"
+
+namespace {
+
+// A settings cache larger than this is not one this program wrote.
+constexpr int64_t kMaxSettingsCacheBytes = 64 << 20;
+
+}  // namespace
+
+CatalogueFiles CatalogueFiles::in_app_folder(const std::u16string& folder, int32_t icon_size) {
+  CatalogueFiles files;
+  files.tasks_ini = folder + u"/tasks.ini";
+  files.icons_cache = folder + u"/icons_cache.db";
+  files.settings_cache = folder + u"/settings_cache.db";
+  files.applets_txt = folder + u"/applets.txt";
+  files.applets_folder = folder + u"/system";
+  files.icon_size = icon_size;
+  return files;
+}
+
+Catalogue::Catalogue(const std::u16string& tasks_ini, int32_t icon_size)
+    : Catalogue([&] {
+        CatalogueFiles files;
+        files.tasks_ini = tasks_ini;
+        files.icon_size = icon_size;
+        return files;
+      }()) {}
+
+Catalogue::Catalogue(CatalogueFiles files) : files_(std::move(files)), icons_cache_(files_.icons_cache, files_.icon_size) {
+  if (files_.icon_size < 1 || files_.icon_size > 1024)
+    throw std::invalid_argument("Tasks: the icon size must lie in 1..1024 pixels");
+  Stopwatch watch;
+  {
+    File in(files_.settings_cache, File::mode_read);
+    log() << "Tasks::Tasks 0 ts=" << watch.lap() << "\n";
+    // A missing file reads as 0 bytes and fails at its first block.
+    const int64_t size = std::clamp<int64_t>(in.size(), 0, kMaxSettingsCacheBytes + 1);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (size <= kMaxSettingsCacheBytes && in.read(bytes.data(), bytes.size()) == bytes.size()) {
+      log() << "Tasks::Tasks 1 ts=" << watch.lap() << "\n";
+      CacheReader reader(bytes);
+      settings_loaded_ = load_settings(reader);
+      log() << "Tasks::Tasks 2 ts=" << watch.lap() << "\n";
+    }
+  }
+  const std::optional<std::u16string> text = read_text(files_.tasks_ini);
+  log() << "Tasks::Tasks 3 ts=" << watch.lap() << "\n";
+  favorite_names_.reserve(25);
+  if (text)
+    for (const auto& [key, value] : parse_language_text(*text))
+      if (key.starts_with(u"favorite_name")) favorite_names_.push_back(value);
+  log() << "Tasks::Tasks 4 ts=" << watch.lap() << "\n";
+  std::sort(favorite_names_.begin(), favorite_names_.end());
+  log() << "Tasks::Tasks 5 ts=" << watch.lap() << "\n";
+
+  scan_programs();
+  if (!settings_loaded_ || applets_.empty()) read_applets();
+  fill_favorites_and_applications();
+}
+
+Catalogue::~Catalogue() = default;
+
+void Catalogue::rebuild() {
+  icons_cache_.clear();
+  scan_programs();
+  read_applets();
+  fill_favorites_and_applications();
+}
+
+bool Catalogue::is_favorite(const std::u16string& key) const {
+  return std::find(favorite_names_.begin(), favorite_names_.end(), key) != favorite_names_.end();
+}
+
+bool Catalogue::add_favorite(const std::u16string& key) {
+  if (is_favorite(key)) return false;
+  favorite_names_.push_back(key);
+  save();
+  fill_favorites_and_applications();
+  return true;
+}
+
+bool Catalogue::remove_favorite(const std::u16string& key) {
+  const auto it = std::find(favorite_names_.begin(), favorite_names_.end(), key);
+  if (it == favorite_names_.end()) return false;
+  favorite_names_.erase(it);
+  save();
+  fill_favorites_and_applications();
+  return true;
+}
+
+bool Catalogue::save() {
+  save_settings_file();
+  save_favorites_file();
+  return true;
+}
+
+void Catalogue::save_settings_file() {
+  Stopwatch watch;
+  log() << "Tasks::save 0 ts=" << watch.lap() << "\n";
+  CacheWriter out;
+  save_settings(out);
+  if (!write_file_if_changed(files_.settings_cache, out.bytes())) {
+    // An old cache must not outlive a failed write: its icon index would
+    // name the icons of another extraction.
+    File truncate(files_.settings_cache, File::mode_write);
+    log() << "Tasks::save failed\n";
+  }
+  log() << "Tasks::save 1 ts=" << watch.lap() << "\n";
+}
+
+void Catalogue::save_favorites_file() {
+  std::u16string text;
+  for (size_t i = 0; i < favorite_names_.size(); ++i) {
+    const std::string number = std::to_string(i);
+    text += u"favorite_name";
+    text.append(number.begin(), number.end());
+    text += u'\t';
+    text += favorite_names_[i];
+    text += u'\n';
+  }
+  if (!write_file_if_changed(files_.tasks_ini, utf16le_file_bytes(text))) log() << "tasks.ini not written\n";
+}
+
+void Catalogue::save_settings(CacheWriter& out) const { write_settings_cache(out, icons_cache_, exe_map_, applets_); }
+
+bool Catalogue::load_settings(CacheReader& in) { return read_settings_cache(in, icons_cache_, exe_map_, applets_); }
+
+ProgramIcons& Catalogue::program_icons() {
+  if (!program_icons_) program_icons_ = std::make_unique<ProgramIcons>(files_.icon_size);
+  return *program_icons_;
+}

@@ -1,0 +1,46 @@
+// IconsCache: the in-memory side of the icon file (every icon extracted so
+// far, as 16-bit bitmaps one after another) and the index that names them,
+// which is stored in the settings cache.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gfx/pixel_buffer.h"
+#include "base/cache_bytes.h"
+#include "catalogue/icon.h"
+
+class IconsCache {
+ public:
+  // Loads the icon file record by record; `icon_size` is the side of the
+  // icons this build extracts, recorded with the index so that an index made
+  // for another size (or by another layout) is refused.
+  IconsCache(std::u16string file, int32_t icon_size);
+
+  // The icon of `key`, or the empty icon.
+  Icon find(const std::u16string& key) const;
+  // Appends the picture to the icon file and indexes it under `key`. When
+  // the file cannot be opened the picture is dropped and the empty icon
+  // returned; a failed write of an opened file is not reported (the index
+  // check of the next start notices the missing record).
+  Icon add(std::unique_ptr<PixelBuffer> picture, const std::u16string& key);
+  // Forgets every icon and empties the icon file.
+  void clear();
+
+  // The icon index block of the settings cache. Reading validates it against
+  // the icons loaded; an invalid or short block clears the cache (and the
+  // file) and reports false.
+  bool read_index(CacheReader& in);
+  void write_index(CacheWriter& out) const;
+
+  size_t size() const { return cached_icons_.size(); }
+  const std::u16string& file() const { return file_; }
+
+ private:
+  std::u16string file_;
+  int32_t icon_size_;
+  std::vector<Icon> cached_icons_;
+  std::map<std::u16string, uint32_t> index_;
+};

@@ -1,0 +1,52 @@
+// What the item menu does to a catalogue item: switch to it, close it, end
+// it, uninstall it.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "base/thread.h"
+#include "catalogue/catalogue_item.h"
+
+// Brings the item's window to the front; when that is not possible (or it
+// does not run) starts it as a tap does: execute_file(path, arguments).
+bool switch_to_task(const CatalogueItem& item);
+
+enum class CloseAction {
+  quit_launcher,   // the item is the launcher itself: the caller ends its loop
+  wait_for_close,  // the program was asked to close: the caller shows the close waiter
+};
+CloseAction close_task(const CatalogueItem& item);
+
+// The item's window still exists.
+bool task_alive(const CatalogueItem& item);
+// Ends the item's process at once; false when its window is gone.
+bool terminate_task(const CatalogueItem& item);
+
+// Logs the request; without the configuration service starts the
+// uninstaller program with the name as its one argument and returns false;
+// with it returns true: the caller starts the uninstall waiter.
+bool uninstall_task(const CatalogueItem& item);
+
+// The one-line provisioning document that asks to uninstall `name`; the name
+// is escaped for XML, so quotes and ampersands cannot break the document.
+std::u16string provisioning_document(const std::u16string& name);
+
+// Hands the document to the configuration service (or, without one, waits
+// five seconds) and logs the answer; returns the service's result.
+int32_t uninstall_by_xml(const std::u16string& name);
+
+// The uninstall waiter's worker thread.
+class UninstallWorker final : public Thread {
+ public:
+  ~UninstallWorker() override { join(); }
+  // Waits for a previous uninstall to end, then runs uninstall_by_xml(name).
+  bool start_uninstall(const std::u16string& name);
+  int32_t result() const { return result_; }
+
+ protected:
+  void run() override;
+
+ private:
+  std::u16string name_;
+  int32_t result_ = 0;
+};

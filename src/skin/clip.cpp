@@ -1,8 +1,0 @@
-#include "skin/clip.h"
-
-#include "gfx/clip_scope.h"
-
-void Clip::draw(RenderSurface& surface, Point offset) {
-  ClipScope scope(surface, offset, size());
-  Node::draw(surface, offset);
-}
