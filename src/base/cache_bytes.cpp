@@ -1,3 +1,4 @@
+#include "base/byte_coding.h"
 #include "base/cache_bytes.h"
 
 namespace {
@@ -10,7 +11,7 @@ constexpr int kMaxLengthBytes = 4;
 bool CacheReader::read_u32(uint32_t& out) {
   if (remaining() < 4) return false;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + position_);
-  out = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+  out = load_le32(p);
   position_ += 4;
   return true;
 }
@@ -30,14 +31,13 @@ bool CacheReader::read_string(std::u16string& out) {
   }
   if ((remaining() - used) / 2 < length) return false;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + position_ + used);
-  out.resize(length);
-  for (size_t i = 0; i < length; ++i) out[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+  out = load_utf16le(p, length);
   position_ += used + 2 * length;
   return true;
 }
 
 void CacheWriter::write_u32(uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes_ += static_cast<char>((value >> (8 * i)) & 0xFF);
+  append_le32(bytes_, value);
 }
 
 void CacheWriter::write_string(std::u16string_view text) {
@@ -51,8 +51,5 @@ void CacheWriter::write_string(std::u16string_view text) {
     bytes_ += static_cast<char>(-n);
     for (int i = 0; i < n; ++i) bytes_ += static_cast<char>((length >> (8 * i)) & 0xFF);
   }
-  for (char16_t c : text) {
-    bytes_ += static_cast<char>(c & 0xFF);
-    bytes_ += static_cast<char>(c >> 8);
-  }
+  append_utf16le(bytes_, text);
 }

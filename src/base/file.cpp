@@ -1,3 +1,4 @@
+#include "base/byte_coding.h"
 #include "base/file.h"
 
 #include <fcntl.h>
@@ -91,11 +92,7 @@ TextFile::TextFile(const std::u16string& name, int mode) : file_(name, mode) {
 
 TextFile& TextFile::operator<<(std::u16string_view text) {
   std::string bytes;
-  bytes.reserve(text.size() * 2);
-  for (char16_t c : text) {
-    bytes += static_cast<char>(c & 0xFF);
-    bytes += static_cast<char>(c >> 8);
-  }
+  append_utf16le(bytes, text);
   file_.write(bytes.data(), bytes.size());
   return *this;
 }
@@ -123,8 +120,7 @@ std::optional<std::u16string> read_text(const std::u16string& name) {
   if (file.read(bytes.data(), bytes.size()) != bytes.size()) return std::nullopt;
   std::u16string text;
   if (size >= 2 && size % 2 == 0 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-    text.reserve(bytes.size() / 2 - 1);
-    for (size_t i = 2; i < bytes.size(); i += 2) text += static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+    text = load_utf16le(bytes.data() + 2, bytes.size() / 2 - 1);
   } else {
     text.assign(bytes.begin(), bytes.end());
   }

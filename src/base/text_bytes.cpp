@@ -1,14 +1,11 @@
 #include "base/text_bytes.h"
 
+#include "base/byte_coding.h"
 #include "base/file.h"
 
 std::string utf16le_file_bytes(std::u16string_view text) {
   std::string bytes = "\xFF\xFE";
-  bytes.reserve(2 + text.size() * 2);
-  for (char16_t c : text) {
-    bytes += static_cast<char>(c & 0xFF);
-    bytes += static_cast<char>(c >> 8);
-  }
+  append_utf16le(bytes, text);
   return bytes;
 }
 

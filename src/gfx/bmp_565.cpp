@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/byte_coding.h"
 #include "base/byte_stream.h"
 #include "base/memory_stream.h"
 #include "gfx/pixel_buffer.h"
@@ -17,18 +18,6 @@ constexpr size_t kInfoHeaderSize = 40;
 constexpr size_t kHeadersSize = kFileHeaderSize + kInfoHeaderSize;
 constexpr uint32_t kWrittenHeaderSize = 70;  // headers plus the three masks and a zero word
 
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t get32(const uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-void put16(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-  put16(p, v);
-  put16(p + 2, v >> 16);
-}
 
 // Bytes per file row: 16 bits per pixel padded to 32 bits.
 int64_t stride_of(int64_t width) { return ((16 * width + 31) / 32) * 4; }
@@ -51,11 +40,11 @@ std::unique_ptr<PixelBuffer> read_bmp_565(ByteStream& in) {
   // A stream that simply ends (the end of the icon cache) is not worth a log line.
   if (in.read(header, kHeadersSize) != kHeadersSize) return nullptr;
   const uint8_t* info = header + kFileHeaderSize;
-  if (get16(info + 14) != 16) return nullptr;
+  if (load_le16(info + 14) != 16) return nullptr;
 
-  const int64_t offset = get32(header + 10);
-  const int64_t width = static_cast<int32_t>(get32(info + 4));
-  const int64_t signed_height = static_cast<int32_t>(get32(info + 8));
+  const int64_t offset = load_le32(header + 10);
+  const int64_t width = static_cast<int32_t>(load_le32(info + 4));
+  const int64_t signed_height = static_cast<int32_t>(load_le32(info + 8));
   const int64_t height = signed_height < 0 ? -signed_height : signed_height;
   if (width < 0 || width > kMaxBitmapSide || height > kMaxBitmapSide || width * height > kMaxBitmapPixels)
     return refuse("size refused", width, signed_height);
@@ -89,26 +78,26 @@ bool write_bmp_565(const PixelBuffer& buffer, ByteStream& out) {
   if (image_size + kWrittenHeaderSize > UINT32_MAX) return false;
 
   uint8_t header[kWrittenHeaderSize] = {'B', 'M'};
-  put32(header + 2, static_cast<uint32_t>(kWrittenHeaderSize + image_size));
-  put32(header + 10, kWrittenHeaderSize);
-  put32(header + 14, kInfoHeaderSize);
-  put32(header + 18, static_cast<uint32_t>(width));
-  put32(header + 22, static_cast<uint32_t>(height));
-  put16(header + 26, 1);
-  put16(header + 28, 16);
-  put32(header + 30, 3);  // BI_BITFIELDS
-  put32(header + 34, static_cast<uint32_t>(image_size));
-  put32(header + 38, 2834);
-  put32(header + 42, 2834);
-  put32(header + 54, 0xF800);
-  put32(header + 58, 0x07E0);
-  put32(header + 62, 0x001F);
+  store_le32(header + 2, static_cast<uint32_t>(kWrittenHeaderSize + image_size));
+  store_le32(header + 10, kWrittenHeaderSize);
+  store_le32(header + 14, kInfoHeaderSize);
+  store_le32(header + 18, static_cast<uint32_t>(width));
+  store_le32(header + 22, static_cast<uint32_t>(height));
+  store_le16(header + 26, 1);
+  store_le16(header + 28, 16);
+  store_le32(header + 30, 3);  // BI_BITFIELDS
+  store_le32(header + 34, static_cast<uint32_t>(image_size));
+  store_le32(header + 38, 2834);
+  store_le32(header + 42, 2834);
+  store_le32(header + 54, 0xF800);
+  store_le32(header + 58, 0x07E0);
+  store_le32(header + 62, 0x001F);
   if (out.write(header, kWrittenHeaderSize) != kWrittenHeaderSize) return false;
 
   std::string row(static_cast<size_t>(stride), '\0');
   for (int64_t y = height - 1; y >= 0; --y) {
     const uint16_t* pixels = buffer.row(static_cast<int32_t>(y));
-    for (int64_t x = 0; x < width; ++x) put16(reinterpret_cast<uint8_t*>(row.data()) + 2 * x, pixels[x]);
+    for (int64_t x = 0; x < width; ++x) store_le16(reinterpret_cast<uint8_t*>(row.data()) + 2 * x, pixels[x]);
     if (out.write(row.data(), static_cast<size_t>(width * 2)) != static_cast<size_t>(width * 2)) return false;
     const size_t padding = static_cast<size_t>(stride - width * 2);
     if (padding > 0 && out.write(row.data() + width * 2, padding) != padding) return false;

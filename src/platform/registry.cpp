@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "base/byte_coding.h"
+
 namespace {
 
 using platform::RegistryRoot;
@@ -31,13 +33,8 @@ std::vector<std::u16string> short_names(std::vector<std::u16string> names) {
 
 std::vector<uint8_t> utf16le_with_nul(const std::u16string& text) {
   std::vector<uint8_t> data;
-  data.reserve((text.size() + 1) * 2);
-  for (char16_t c : text) {
-    data.push_back(static_cast<uint8_t>(c & 0xFF));
-    data.push_back(static_cast<uint8_t>(c >> 8));
-  }
-  data.push_back(0);
-  data.push_back(0);
+  append_utf16le(data, text);
+  append_le16(data, 0);
   return data;
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "base/byte_coding.h"
 #include "base/log.h"
 
 // How damage is handled. The whole file is refused (logged) when what every
@@ -27,17 +28,13 @@ bool fits(std::span<const uint8_t> bytes, uint64_t offset, uint64_t length) {
   return offset <= bytes.size() && length <= bytes.size() - offset;
 }
 
-// Callers check the bounds; memcpy because nothing in the file is aligned.
+// Callers check the bounds; nothing in the file is aligned.
 uint16_t u16_at(std::span<const uint8_t> bytes, uint32_t offset) {
-  uint8_t b[2];
-  std::memcpy(b, bytes.data() + offset, 2);
-  return static_cast<uint16_t>(b[0] | (b[1] << 8));
+  return load_le16(bytes.data() + offset);
 }
 
 uint32_t u32_at(std::span<const uint8_t> bytes, uint32_t offset) {
-  uint8_t b[4];
-  std::memcpy(b, bytes.data() + offset, 4);
-  return b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t(b[3]) << 24);
+  return load_le32(bytes.data() + offset);
 }
 
 // Offset just past the zero unit of the string at `offset`, or none.
