@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "app/program_options.h"
+#include "app/program_start.h"
 #include "app/script_player.h"
 #include "device/power_messager.h"
 #include "launcher/launcher_texts.h"
@@ -75,24 +76,15 @@ void run_screens(Application& application, Properties& splash_skin, const std::u
 }  // namespace
 
 int run_launcher(const std::vector<std::string>& arguments) {
-  set_log_switch(&log_switch_in_registry);
   const unsigned t0 = tick_count();
-  ProgramOptions options;
-  std::string error;
-  if (!parse_program_options(arguments, options, error)) {
-    std::fprintf(stderr, "%s\n%s", error.c_str(), program_usage().c_str());
-    return 2;
-  }
+  set_log_switch(&log_switch_in_registry);
   // The shell is ready once the program runs: nothing to wait for here.
   log() << t0 << " " << tick_count() << " WinMain 0\n";
-  if (Application::show_running_instance(options.command_line, kAppName)) return 0;
+  ProgramStart start = start_program(arguments, kAppName, open_launcher_display);
+  if (start.exit_code) return *start.exit_code;
   log_step(" WinMain 1\n");
-  std::unique_ptr<platform::Display> display = open_launcher_display(options, error);
-  if (!display) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  Application application(kAppName, std::move(display));
+  const ProgramOptions& options = start.options;
+  Application application(kAppName, std::move(start.display));
   Properties splash_skin;
   if (!splash_skin.load_skin(kSplashSkin, application.client_info())) {
     application.message_box(kNoLanguagesText);

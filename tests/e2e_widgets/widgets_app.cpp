@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/program_start.h"
 #include "app/program_options.h"
 #include "app/script_player.h"
 #include "widgets/label_edit/label_edit.h"
@@ -87,20 +88,9 @@ class WidgetsScreen : public Form,
 }  // namespace
 
 int main(int argc, char** argv) {
-  set_log_switch(&log_switch_in_registry);
-  ProgramOptions options;
-  std::string error;
-  if (!parse_program_options(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-    std::fprintf(stderr, "%s\n%s", error.c_str(), program_usage().c_str());
-    return 2;
-  }
-  if (Application::show_running_instance(options.command_line, u"VantoroWidgets")) return 0;
-  std::unique_ptr<platform::Display> display = open_program_display(options, error);
-  if (!display) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  Application app(u"VantoroWidgets", std::move(display));
+  ProgramStart start = start_program(std::vector<std::string>(argv + 1, argv + argc), u"VantoroWidgets");
+  if (start.exit_code) return *start.exit_code;
+  Application app(u"VantoroWidgets", std::move(start.display));
   Properties skin;
   {
     WidgetsScreen screen;

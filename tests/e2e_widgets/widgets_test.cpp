@@ -2,10 +2,6 @@
 // SDL's offscreen driver with an input script: taps and a flick on the list,
 // a menu opened, changed in place and closed, text typed into the search
 // field; checks what it printed and pixels of its screenshots.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -17,37 +13,15 @@
 #include <vector>
 
 #include "platform/png_writer.h"
+#include "support/run_program.h"
 #include "support/test_paths.h"
 
 namespace {
 
-struct ProgramRun {
-  int status = -1;
-  std::string output;
-};
-
-// Runs the program to its end and collects its standard output.
-ProgramRun run_program(const std::vector<std::string>& arguments) {
-  int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    std::vector<char*> argv{const_cast<char*>(VANTORO_FIXTURE_APP)};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(VANTORO_FIXTURE_APP, argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  ProgramRun run;
-  char buffer[512];
-  for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, size_t(got));
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+// Runs the widgets program to its end; its standard output is what it reports.
+ProgramRun run_widgets(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), VANTORO_FIXTURE_APP);
+  return run_program(std::move(arguments));
 }
 
 class Screenshot {
@@ -112,12 +86,12 @@ TEST(WidgetsProgram, ListMenuAndEditFieldWorkUnderScriptedInput) {
               "key Backspace\n"
               "wait 2\n"
               "screenshot " + file("typed.png") + "\n");
-  const ProgramRun run = run_program({"--size", "240x320", "--script", file("input.txt")});
-  ASSERT_EQ(run.status, 0) << run.output;
+  const ProgramRun run = run_widgets({"--size", "240x320", "--script", file("input.txt")});
+  ASSERT_EQ(run.status, 0) << run.out;
 
   // A tap on the first row, then after the flick a row far down the list.
   std::smatch rows;
-  ASSERT_TRUE(std::regex_search(run.output, rows, std::regex("^row 0\nrow (\\d+)\n"))) << run.output;
+  ASSERT_TRUE(std::regex_search(run.out, rows, std::regex("^row 0\nrow (\\d+)\n"))) << run.out;
   EXPECT_GT(std::stoi(rows[1]), 10);
   const std::string rest = rows.suffix();
   EXPECT_EQ(rest,
