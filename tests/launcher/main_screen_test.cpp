@@ -53,7 +53,7 @@ TEST_F(MainScreenTest, TappingAnIconRunsItsProgramAndFramesWaitForInput) {
   const auto marker = catalogue_.xdg().root() / "tapped";
   add_program("touch.desktop", "Toucher", "touch " + marker.string());
   start();
-  tap(icon_x(0), kIconY);
+  tap(u"Toucher");
   EXPECT_TRUE(wait_for_file(marker));
   EXPECT_TRUE(app_->host().idle());
   EXPECT_EQ(top(), screen_.get());
@@ -147,16 +147,16 @@ TEST_F(MainScreenTest, ListButtonsMoveTheListBySections) {
   // its top row: the jumps count from the first row below it.
   screen.list().set_scroll_borders(8, 0);
   const int32_t applications_separator = screen.sections().start(ListSection::applications) - 1;
-  tap(225, 12);  // btnListDown, the last button of the top bar
+  tap(u"btnListDown");
   frame();
   EXPECT_EQ(screen.first_shown_row(), applications_separator);
-  tap(225, 12);  // towards the settings, as far as the list's end lets it go
+  tap(u"btnListDown");  // towards the settings, as far as the list's end lets it go
   frame();
   EXPECT_GT(screen.first_shown_row(), applications_separator);
-  tap(195, 12);  // btnListUp
+  tap(u"btnListUp");
   frame();
   EXPECT_EQ(screen.first_shown_row(), applications_separator);
-  tap(195, 12);
+  tap(u"btnListUp");
   frame();
   EXPECT_EQ(screen.first_shown_row(), 0);
 }

@@ -15,19 +15,10 @@
 
 namespace {
 
-constexpr int32_t kIconY = 24 + 40 + 16 + 16 + 30;  // first applications row, no favourites
-constexpr int32_t kFavouriteIconY = 24 + 40 + 16 + 30;
-int32_t icon_x(int32_t slot) { return 4 + slot * 58 + 27; }
 
 class MenusTest : public ScreenFixture {
  protected:
-  // Holds the icon until its item menu opens.
-  void hold(int32_t x, int32_t y) {
-    press(x, y);
-    frames(6, 0.1);
-    release(x, y);
-    frame();
-  }
+  std::u16string cancel() const { return skin_.translate(u"Cancel"); }
   std::vector<std::u16string> page(const std::u16string& key, std::u16string* caption_out = nullptr) {
     std::u16string caption = skin_.translate(key);
     std::vector<MenuEntry> entries;
@@ -52,23 +43,22 @@ TEST_F(MenusTest, ItemMenuOffersWhatFitsTheItem) {
   catalogue_.add_plugin("test_applets.cpl", "test_applets.cpl");
   MainScreen& screen = start();
   // Favourites: the running program (running non-favourites join them).
-  hold(icon_x(0), kFavouriteIconY);
+  hold(u"Running");
   EXPECT_EQ(screen.selected_item().name, u"Running");
   EXPECT_EQ(menu_keys(), (Keys{u"AppSwitch", u"AppFavoritesAdd", u"AppClose", u"Cancel"}));
   EXPECT_EQ(screen.menu().entries().back().row, u"MenuElementCancel");
-  tap(120, 245);  // Cancel, the fourth entry
+  tap(cancel());
   ASSERT_EQ(top(), &screen);
   // Applications: Plain, Vantoro (the launcher stays there although it runs).
-  const int32_t apps_y = kFavouriteIconY + 60 + 16;
-  hold(icon_x(0), apps_y);
+  hold(u"Plain");
   EXPECT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesAdd", u"Cancel"}));
-  tap(120, 215);  // Cancel, the third entry
-  hold(icon_x(1), apps_y);
+  tap(cancel());
+  hold(u"Vantoro");
   EXPECT_EQ(screen.selected_item().name, u"Vantoro");
   EXPECT_EQ(menu_keys(), (Keys{u"AppFavoritesAdd", u"AppClose", u"Cancel"}));
-  tap(120, 215);
+  tap(cancel());
   // Settings: an applet is a favourite by its applet id.
-  hold(icon_x(0), apps_y + 60 + 16);
+  hold(u"Alpha");
   EXPECT_TRUE(screen.selected_item().is_applet());
   EXPECT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesAdd", u"Cancel"}));
 }
@@ -77,15 +67,14 @@ TEST_F(MenusTest, FavouritesAreAddedAndRemovedByTheirKeys) {
   add_program("plain.desktop", "Plain", "true");
   catalogue_.add_plugin("test_applets.cpl", "test_applets.cpl");
   MainScreen& screen = start();
-  const int32_t settings_y = kIconY + 60 + 16;
-  hold(icon_x(0), settings_y);
+  hold(u"Alpha");
   const std::u16string applet = screen.selected_item().arguments;
-  tap(120, 185);  // AppFavoritesAdd, the second entry
+  tap(skin_.translate(u"AppFavoritesAdd"));
   EXPECT_EQ(top(), &screen);
   EXPECT_NE(tasks_ini().find(applet), std::u16string::npos);
   EXPECT_EQ(screen.sections()[ListSection::favorites], 1);
   EXPECT_EQ(screen.list().count(), screen.sections().row_count());
-  hold(icon_x(0), kIconY);  // Plain
+  hold(u"Plain");
   const std::u16string program = screen.selected_item().path;
   page(u"AppFavoritesAdd");
   EXPECT_NE(tasks_ini().find(program), std::u16string::npos);
@@ -99,7 +88,7 @@ TEST_F(MenusTest, FavouritesAreAddedAndRemovedByTheirKeys) {
 TEST_F(MenusTest, UninstallAsksFirst) {
   add_program("plain.desktop", "Plain", "true");
   start();
-  hold(icon_x(0), kIconY);
+  hold(u"Plain");
   std::u16string caption;
   EXPECT_EQ(page(u"AppUninstall", &caption), (Keys{u"AppReallyUninstall", u"Cancel"}));
   EXPECT_EQ(caption, u"Plain");
@@ -127,9 +116,9 @@ TEST_F(MenusTest, ExitAsksAgainAndOnlyReallyExitQuits) {
   start();
   screen_->open_menu(u"MainMenu");
   frame();
-  tap(120, 245);  // Exit, the fourth entry
+  tap(skin_.translate(u"Exit"));
   EXPECT_EQ(menu_keys(), (Keys{u"ReallyExit", u"Cancel"}));
-  tap(120, 185);  // Cancel
+  tap(cancel());
   EXPECT_EQ(top(), screen_.get());
   platform::Event event;
   bool quit = false;
@@ -137,7 +126,7 @@ TEST_F(MenusTest, ExitAsksAgainAndOnlyReallyExitQuits) {
   EXPECT_FALSE(quit);
   screen_->open_menu(u"Exit");
   frame();
-  tap(120, 155);  // ReallyExit
+  tap(skin_.translate(u"ReallyExit"));
   while (display_->poll(event)) quit = quit || event.type == platform::EventType::quit;
   EXPECT_TRUE(quit);
 }
@@ -211,7 +200,7 @@ TEST_F(MenusTest, AboutScreenOpensAndGoesBack) {
   page(u"About");
   EXPECT_EQ(top(), &screen.about());
   frames(3);
-  tap(120, 280);  // back
+  tap(u"back");
   frames(3);
   EXPECT_EQ(top(), &screen);
 }
@@ -225,7 +214,7 @@ class CloseWaiterTest : public MenusTest {
     add_program("slow.desktop", "Slow", program.string());
     catalogue_.windows().add(9, path16(program));
     MainScreen& screen = start();
-    hold(icon_x(0), kFavouriteIconY);
+    hold(u"Slow");
     EXPECT_TRUE(screen.selected_item().running());
     page(u"AppClose");
     return screen;
@@ -238,7 +227,7 @@ TEST_F(CloseWaiterTest, WaitsForTheWindowThenRefills) {
   ASSERT_EQ(top(), &screen.close_waiter());
   frames(3);
   EXPECT_EQ(screen.close_waiter().dots().lit(), 0) << "one step at binding, then one per frame: 0,1,2,0";
-  tap(170, 175);  // btnTerminate
+  tap(u"btnTerminate");
   frame();
   EXPECT_NE(top(), &screen.close_waiter());
   EXPECT_TRUE(screen.tasks().favorites_list().empty()) << "no longer running: back among the applications";
@@ -247,7 +236,7 @@ TEST_F(CloseWaiterTest, WaitsForTheWindowThenRefills) {
 TEST_F(CloseWaiterTest, CancelLeavesTheProgramRunning) {
   MainScreen& screen = close_running_program();
   frame();
-  tap(70, 175);  // btnCancel
+  tap(u"btnCancel");
   EXPECT_NE(top(), &screen.close_waiter());
   EXPECT_EQ(screen.tasks().favorites_list().size(), 1u);
 }
@@ -258,7 +247,7 @@ TEST_F(MenusTest, UninstallWaiterRunsTheServiceAndRefills) {
   add_program("removable.desktop", "Removable", program.string());
   write_string(u"HKEY_LOCAL_MACHINE\\Security\\AppInstall\\Example App\\ExecutableFiles", path16(program), u"");
   MainScreen& screen = start();
-  hold(icon_x(0), kIconY);
+  hold(u"Removable");
   EXPECT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesAdd", u"AppUninstall", u"Cancel"}));
   page(u"AppReallyUninstall");
   ASSERT_EQ(top(), &screen.uninstall_waiter());

@@ -4,6 +4,11 @@
 #include <sstream>
 
 #include "launcher/unlock_button.h"
+#include "widgets/button/button.h"
+#include "widgets/old_text/old_text.h"
+#include "widgets/text/text.h"
+#include "widgets/vlist/vlist.h"
+#include "base/utf.h"
 #include "base/paths.h"
 #include "skin/compiler/skin_source_compiler.h"
 
@@ -88,6 +93,72 @@ void ScreenFixture::release(int32_t x, int32_t y) {
   event.x = x;
   event.y = y;
   app_->on_pointer_button(event);
+}
+
+namespace {
+
+bool shows(const Node& node, std::u16string_view text) {
+  if (auto* element = dynamic_cast<const Text*>(&node)) return element->text() == text;
+  if (auto* element = dynamic_cast<const OldText*>(&node)) return element->text() == text;
+  if (auto* element = dynamic_cast<const Button*>(&node)) return element->caption() == text;
+  return false;
+}
+
+// The first visible element below `root` that shows `text`, depth first, and
+// where its form puts it: a list's rows are forms of their own whose
+// elements lay out from the row's top-left corner.
+struct Found {
+  const Node* node = nullptr;
+  Point offset;
+};
+
+Found showing(const Node& root, std::u16string_view text, Point offset) {
+  for (const Node* child : root.children()) {
+    if (!child->visible()) continue;
+    if (shows(*child, text)) return {child, offset};
+    if (Found found = showing(*child, text, offset); found.node) return found;
+  }
+  if (auto* list = dynamic_cast<const VList*>(&root)) {
+    for (const auto& row : list->rows()) {
+      const Point row_offset(offset.x + list->position().x, offset.y + static_cast<int32_t>(list->row_top(*row)));
+      if (Found found = showing(*row, text, row_offset); found.node) return found;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+Point ScreenFixture::where(std::u16string_view shown) const {
+  if (std::optional<Point> centre = app_->element_centre(std::u16string(shown))) return *centre;
+  Found at = top() ? showing(*top(), shown, Point()) : Found();
+  const Node* found = at.node;
+  if (!found) {
+    ADD_FAILURE() << "the screen shows no \"" << to_utf8(shown) << "\"";
+    return Point(-1, -1);
+  }
+  // The button that holds the text is what takes the touch.
+  for (const Node* up = found; up; up = up->parent()) {
+    if (dynamic_cast<const Button*>(up)) {
+      found = up;
+      break;
+    }
+  }
+  return Point(at.offset.x + found->position().x + found->size().x / 2,
+               at.offset.y + found->position().y + found->size().y / 2);
+}
+
+void ScreenFixture::tap(std::u16string_view shown) {
+  const Point at = where(shown);
+  tap(at.x, at.y);
+}
+
+void ScreenFixture::hold(std::u16string_view shown) {
+  const Point at = where(shown);
+  press(at.x, at.y);
+  frames(6, 0.1);
+  release(at.x, at.y);
+  frame();
 }
 
 void ScreenFixture::tap(int32_t x, int32_t y) {

@@ -32,6 +32,13 @@ class ScreenFixture : public ::testing::Test {
   void move(int32_t x, int32_t y);
   void release(int32_t x, int32_t y);
   void tap(int32_t x, int32_t y);
+  // Where a person would touch what the top form shows as `shown`: the
+  // element of that name, else the element showing that text (an icon's
+  // caption, a menu row). Fails the test when nothing shows it.
+  Point where(std::u16string_view shown) const;
+  void tap(std::u16string_view shown);
+  // Holds until the item menu opens, then lets go.
+  void hold(std::u16string_view shown);
   // Moves the virtual clock and runs the timers that came due.
   void advance(uint32_t milliseconds);
   uint16_t pixel(int32_t x, int32_t y) const;

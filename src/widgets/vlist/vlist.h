@@ -95,6 +95,8 @@ class VList : public Node {
   int32_t rows_height_target() const { return rows_height2_; }
   int32_t animating() const { return animating_; }
   const std::deque<std::unique_ptr<VListRow>>& rows() const { return rows_; }
+  // The top of a row in form coordinates (rows lay out their elements from 0).
+  int64_t row_top(const VListRow& row) const;
   VListRow* pressed_row() const { return pressed_; }
   // The materialised row bound to index, or null.
   VListRow* row(int32_t index) const;
@@ -108,9 +110,8 @@ class VList : public Node {
 
   int32_t viewport() const;
   int32_t anchor_index() const;
-  // Row under y (form coordinates), skipping removed rows, and a row's top.
+  // Row under y (form coordinates), skipping removed rows.
   VListRow* row_at(int32_t y) const;
-  int64_t row_top(const VListRow& row) const;
 
   RowPtr create_row(int32_t index);
   // Makes the row for index, bound at its full height, and puts it at the
