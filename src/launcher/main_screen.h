@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/application_listener.h"
+#include "app/thread_signal.h"
 #include "app/timer.h"
+#include "device/program_badges.h"
 #include "gfx/menu_panel.h"
 #include "gfx/vlist.h"
 #include "launcher/list_layout.h"
@@ -154,6 +156,8 @@ class MainScreen final : public Form,
 
   // The lock watch (main_screen_lock.cpp).
   void watch_lock();
+  // The phone-state bridge changed what the screen shows.
+  void phone_state_changed();
 
   Properties& skin_;
   std::unique_ptr<AboutScreen> about_;
@@ -198,4 +202,6 @@ class MainScreen final : public Form,
   std::unique_ptr<LanguageReloadForm> reload_form_;
   Timer refresh_timer_;
   Timer lock_timer_;
+  ProgramBadges badges_;
+  ThreadSignal phone_state_;
 };
