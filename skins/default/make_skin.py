@@ -238,16 +238,22 @@ QUICK_CELL = 64
 QUICK_HEIGHT = 76
 
 
+def counter(name):
+    """A count in a pill at the top right of a tile: unread messages on the
+    quick buttons, a program's own count on its icon."""
+    return node(name,
+                image("pill", picture("default/badge", 0, 0, 18, 18, (8, 0, 10, 18))),
+                text("text", "", points=7, bold=True, rgb="#FFFFFF", grow=integer(1), **box(5, 0, 5, 0)),
+                **at("MAX_SIDE", "MIN_SIDE"), **size(18, 18), **far(-7, 0), **near(0, -6))
+
+
 def quick_button(i, label_rgb):
     label, y = QUICK[i]
     return El("button", f"button{i}", [
         node("tile",
              image("face", picture("default/quick", 0, y, 44, y + 44), alpha=0),
              image("#pressed", picture("default/qpress", 0, 0, 32, 32, (14, 14, 18, 18))),
-             node("indicator",
-                  image("pill", picture("default/badge", 0, 0, 18, 18, (8, 0, 10, 18))),
-                  text("text", "", points=7, bold=True, rgb="#FFFFFF", grow=integer(1), **box(5, 0, 5, 0)),
-                  **at("MAX_SIDE", "MIN_SIDE"), **size(18, 18), **far(-7, 0), **near(0, -6)),
+             counter("indicator"),
              **at("CENTER", "MIN_SIDE"), **size(44, 44), **near(0, 8)),
         text("label", label, points=7, rgb=label_rgb, **at(y="MIN_SIDE"), **size(0, 14), **box(0, 56, 0, 0)),
     ], **size(QUICK_CELL - 8, QUICK_HEIGHT), table_ratio=integer(1))
@@ -345,6 +351,8 @@ def icon_slot(i):
              mark("favorite", 0, **at("MAX_SIDE", "MIN_SIDE"), **far(-5, 0), **near(0, -5)),
              mark("setting", 16, **at("MIN_SIDE", "MIN_SIDE"), **near(-5, -5)),
              mark("uninstallable", 32, **at("MIN_SIDE", "MAX_SIDE"), **near(-5, 0), **far(0, -5)),
+             # Over the favourite mark: the count is the news.
+             counter("badge"),
              **at("CENTER", "MIN_SIDE"), **size(ICON, ICON), **near(0, 6)),
         fill("running", ACCENT, **at("CENTER", "MIN_SIDE"), **size(16, 3), **near(0, ICON + 9)),
         text("text", "", points=7, rgb=TEXT_SOFT, wrap=integer(1), valign=string("TOP"),

@@ -17,14 +17,16 @@ class RegistrySoundStore : public SoundStore {
 };
 
 std::shared_ptr<SoundStore>& installed_store() {
-  static std::shared_ptr<SoundStore> store = std::make_shared<RegistrySoundStore>();
+  static std::shared_ptr<SoundStore> store = make_registry_sound_store();
   return store;
 }
 
 }  // namespace
 
+std::shared_ptr<SoundStore> make_registry_sound_store() { return std::make_shared<RegistrySoundStore>(); }
+
 SoundStore* sound_store() { return installed_store().get(); }
 
 void set_sound_store(std::shared_ptr<SoundStore> store) { installed_store() = std::move(store); }
 
-void restore_sound_store() { installed_store() = std::make_shared<RegistrySoundStore>(); }
+void restore_sound_store() { installed_store() = make_registry_sound_store(); }

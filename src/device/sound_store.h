@@ -22,7 +22,10 @@ class SoundStore {
 // missing), which the device's other programs (a settings panel, a bridge to
 // the audio system) read and write too.
 SoundStore* sound_store();
-// Tests: replaces the store; null stands for a device without one.
+// A new store over the registry value, whichever store is installed.
+std::shared_ptr<SoundStore> make_registry_sound_store();
+// Replaces the store (the phone-state bridge puts one that also tells the
+// feedback service; tests put fakes); null stands for a device without one.
 void set_sound_store(std::shared_ptr<SoundStore> store);
 // Puts the device's own store back.
 void restore_sound_store();

@@ -17,5 +17,10 @@ std::u16string operator_name(const std::u16string& default_text);
 // 150 gives 1.5; 0.0 when missing.
 double signal_strength();
 
+// The user has seen the messages or the calls (the quick buttons that open
+// them were tapped): their counters go back to 0.
+void clear_unread_sms_count();
+void clear_missed_call_count();
+
 // "Unread" of the messenger's own key; false (and `out` untouched) when it cannot be read.
 bool messenger_unread_count(int32_t& out);

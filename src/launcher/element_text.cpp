@@ -12,3 +12,8 @@ void show_text(Node& element, const std::u16string& text) {
 }
 
 std::u16string decimal_text(int32_t number) { return from_utf8(std::to_string(number)); }
+
+void show_count(Node& indicator, int32_t count) {
+  indicator.set_visible(count != 0);
+  if (Node* text = indicator.find_child(u"text")) show_text(*text, decimal_text(count));
+}

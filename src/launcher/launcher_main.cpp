@@ -8,6 +8,7 @@
 #include "app/program_options.h"
 #include "app/program_start.h"
 #include "app/script_player.h"
+#include "device/phone_state_bridge.h"
 #include "device/power_messager.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/splash_form.h"
@@ -45,8 +46,9 @@ std::unique_ptr<platform::Display> open_launcher_display(const ProgramOptions& o
 }
 
 // From the splash skin to the end of the loop; the objects go in the
-// reverse order of their making: the power listener, the splash form (with
-// the main screen and its skin), the launcher's element kinds.
+// reverse order of their making: the phone-state bridge, the power listener,
+// the splash form (with the main screen and its skin), the launcher's
+// element kinds.
 void run_screens(Application& application, Properties& splash_skin, const std::u16string& command_line) {
   log_step(" WinMain 3\n");
   ScopedNodeKinds launcher_kinds(launcher_node_kinds());
@@ -65,6 +67,8 @@ void run_screens(Application& application, Properties& splash_skin, const std::u
   log_step(" WinMain 6\n");
   PowerMessager power;
   power.start();
+  PhoneStateBridge phone_state;
+  phone_state.start();
   log_step(" WinMain 7\n");
   try {
     application.run();

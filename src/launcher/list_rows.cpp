@@ -45,7 +45,7 @@ void IconRow::bind_slots() {
   if (auto* image = dynamic_cast<Image*>(icon(0)->find_child(u"image"))) default_picture_ = image->picture();
 }
 
-void IconRow::show_item(int32_t slot, const CatalogueItem* item) {
+void IconRow::show_item(int32_t slot, const CatalogueItem* item, int32_t badge) {
   Button* button = icon(slot);
   if (!button) return;
   button->set_visible(item != nullptr);
@@ -55,6 +55,7 @@ void IconRow::show_item(int32_t slot, const CatalogueItem* item) {
   show_child(*button, u"favorite", item->favorite != 0);
   show_child(*button, u"uninstallable", item->uninstallable());
   show_child(*button, u"setting", item->favorite != 0 && item->path == kControlPanel);
+  if (Node* counter = button->find_child(u"badge")) show_count(*counter, badge);
   if (auto* image = dynamic_cast<Image*>(button->find_child(u"image"))) {
     image->set_picture(item->icon.empty() ? default_picture_ : item->icon.picture());
   }

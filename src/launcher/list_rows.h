@@ -45,8 +45,9 @@ class IconRow final : public ListRow, public ButtonListener, public GeometryList
   // Finds the icons (throws skin::NodeNotFound for a missing one) and
   // keeps the first slot's picture as the row's default picture.
   void bind_slots();
-  // Shows item in the slot, or hides the slot (null).
-  void show_item(int32_t slot, const CatalogueItem* item);
+  // Shows item in the slot with the count its program shows on its icon
+  // (its "badge"), or hides the slot (null).
+  void show_item(int32_t slot, const CatalogueItem* item, int32_t badge = 0);
   Button* icon(int32_t slot) const { return slots_[static_cast<size_t>(slot)].icon.get(); }
   // The slot's hold gauge ("long_wait"), if the skin has one.
   Progress* gauge(int32_t slot) const { return slots_[static_cast<size_t>(slot)].gauge.get(); }

@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "device/battery.h"
 #include "device/date_time.h"
+#include "device/phone_state_changes.h"
 #include "device/sound_profile.h"
 #include "device/state_monitors.h"
 #include "launcher/about_screen.h"
@@ -39,14 +40,17 @@ MainScreen::MainScreen(Properties& skin, CatalogueFiles catalogue)
       uninstall_waiter_(std::make_unique<UninstallWaiter>(skin, *this)),
       reload_form_(std::make_unique<LanguageReloadForm>(skin)),
       refresh_timer_(this),
-      lock_timer_(this) {
+      lock_timer_(this),
+      phone_state_([this] { phone_state_changed(); }) {
   reload_skin(skin);
   // The screen starts locked: its keys are taken from the start, not only
   // after a later lock.
   Application::instance().grab_hardware_keys(locked_);
+  set_phone_state_observer([this] { phone_state_.raise(); });
 }
 
 MainScreen::~MainScreen() {
+  set_phone_state_observer(nullptr);
   lock_timer_.cancel();
   refresh_timer_.cancel();
   if (Application::exists()) {
@@ -124,12 +128,14 @@ ListSections MainScreen::current_sections() const {
 
 void MainScreen::size_list() {
   per_row_ = items_per_row(Application::instance().client_info().client_width, skin_.high_density());
+  badges_.read();
   sections_ = current_sections();
   list_->reset(sections_.row_count());
 }
 
 void MainScreen::refill_list() {
   tasks_->fill_favorites_and_applications();
+  badges_.read();
   const ListSections old_sections = sections_;
   sections_ = current_sections();
   for (const ListChange& change : list_changes(old_sections, sections_)) {
@@ -226,6 +232,12 @@ void MainScreen::on_timer(Timer* timer, int32_t) {
   }
 }
 
+// As the refresh timer does, at once: the news may be an icon's badge.
+void MainScreen::phone_state_changed() {
+  refill_list();
+  refresh();
+}
+
 void MainScreen::on_command_line(const std::u16string&) {
   Application& application = Application::instance();
   application.use_direct_mode(application.client_info().orientation);
@@ -259,8 +271,13 @@ void MainScreen::run_builtin_applet(bool (Catalogue::*find)(std::u16string&) con
 }
 
 void MainScreen::run_quick_program(int32_t button) {
+  // Opening the messages or the calls is seeing them.
+  if (button == 0) clear_unread_sms_count();
+  if (button == 3) clear_missed_call_count();
   const QuickProgram program = quick_program(button);
   execute_file(program.file, program.parameters);
+  lock_buttons_.update();
+  list_->refresh(0);
 }
 
 void MainScreen::on_state_click(CheckBox&, const ClickInfo&) { open_menu(u"ProfilesMenu"); }

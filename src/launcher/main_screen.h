@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/application_listener.h"
+#include "app/thread_signal.h"
 #include "app/timer.h"
+#include "device/program_badges.h"
 #include "widgets/menu_panel/menu_panel.h"
 #include "widgets/vlist/vlist.h"
 #include "launcher/list_layout.h"
@@ -157,6 +159,8 @@ class MainScreen final : public Form,
 
   // The lock watch (main_screen_lock.cpp).
   void watch_lock();
+  // The phone-state bridge changed what the screen shows.
+  void phone_state_changed();
 
   Properties& skin_;
   std::unique_ptr<AboutScreen> about_;
@@ -201,4 +205,6 @@ class MainScreen final : public Form,
   std::unique_ptr<LanguageReloadForm> reload_form_;
   Timer refresh_timer_;
   Timer lock_timer_;
+  ProgramBadges badges_;
+  ThreadSignal phone_state_;
 };

@@ -45,7 +45,10 @@ void MainScreen::bind_row(ListRow& row, bool) {
 }
 
 void MainScreen::bind_icon_row(IconRow& row) {
-  for (int32_t slot = 0; slot < IconRow::slot_count; ++slot) row.show_item(slot, item_in_row(row.index(), slot));
+  for (int32_t slot = 0; slot < IconRow::slot_count; ++slot) {
+    const CatalogueItem* item = item_in_row(row.index(), slot);
+    row.show_item(slot, item, item ? badges_.count_for(item->path) : 0);
+  }
 }
 
 const CatalogueItem* MainScreen::item_in_row(int32_t row, int32_t slot) const {

@@ -61,10 +61,6 @@ void QuickButtons::update() {
   for (int32_t i = 0; i < 4; ++i) {
     Button* button = buttons_[static_cast<size_t>(i)].get();
     if (!button) continue;
-    Node* indicator = button->find_child(u"indicator");
-    if (!indicator) continue;
-    const int32_t count = quick_count(i);
-    indicator->set_visible(count != 0);
-    if (Node* text = indicator->find_child(u"text")) show_text(*text, decimal_text(count));
+    if (Node* indicator = button->find_child(u"indicator")) show_count(*indicator, quick_count(i));
   }
 }

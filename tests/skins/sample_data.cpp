@@ -12,7 +12,7 @@ namespace {
 constexpr int32_t kSlots = 6;
 
 SampleItem item(std::u16string name, bool running = false, bool favorite = false, bool uninstallable = false) {
-  return SampleItem{std::move(name), running, favorite, uninstallable, false};
+  return SampleItem{std::move(name), running, favorite, uninstallable, false, 0};
 }
 
 std::u16string digits(int32_t value) {
@@ -85,6 +85,7 @@ SampleList::SampleList(Properties& skin, int32_t per_row) : skin_(skin), per_row
   favorites_ = {item(u"Phone", true, true),   item(u"Messaging", false, true), item(u"Calendar", false, true),
                 item(u"Power", false, true),  item(u"Camera", false, true),    item(u"Notes", true, true)};
   favorites_[3].setting = true;
+  favorites_[1].badge = 2;
   programs_ = {item(u"Browser", true, false, true), item(u"Calculator"), item(u"Calendar", false, true),
                item(u"Camera"), item(u"Contacts"), item(u"Files"), item(u"Music Player", false, false, true),
                item(u"Notes", true), item(u"Phone", true, true), item(u"Pictures & Videos"),
@@ -142,6 +143,9 @@ void SampleList::fill_row(Node& row, int32_t index) const {
     child(icon, u"uninstallable").set_visible(sample.uninstallable);
     child(icon, u"setting").set_visible(sample.setting);
     static_cast<Progress&>(child(icon, u"long_wait")).set_value(0);
+    Node& badge = child(icon, u"badge");
+    badge.set_visible(sample.badge != 0);
+    badge.set_text(u"text", digits(sample.badge));
   }
 }
 

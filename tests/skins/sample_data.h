@@ -17,6 +17,7 @@ struct SampleItem {
   bool favorite = false;
   bool uninstallable = false;
   bool setting = false;  // a favourite settings applet
+  int32_t badge = 0;     // the program's own count on its icon
 };
 
 // Icons per row for a client width, as the main screen counts them.

@@ -31,8 +31,8 @@ struct NodeCase {
 };
 
 const std::vector<std::u16string> kQuickBlock = numbered(u"button", 4) + std::vector<std::u16string>{u"indicator"};
-const std::vector<std::u16string> kIconParts = {u"text",     u"running", u"uninstallable", u"setting",
-                                                u"favorite", u"image",   u"long_wait"};
+const std::vector<std::u16string> kIconParts = {u"text",  u"running",   u"uninstallable", u"setting", u"favorite",
+                                                u"image", u"long_wait", u"badge"};
 const std::vector<std::u16string> kDots = numbered(u"dot", 3) + std::vector<std::u16string>{u"red"};
 const std::vector<std::u16string> kMenuRow = {u"#text"};
 
