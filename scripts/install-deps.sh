@@ -7,8 +7,9 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libsqlite3-dev libpng-dev libicu-dev libx11-dev librsvg2-dev libpixman-1-dev
+  libsqlite3-dev libpng-dev libicu-dev libx11-dev librsvg2-dev libpixman-1-dev libwayland-dev
   xvfb xdotool x11-utils
+  sway foot
 )
 missing=()
 for p in "${packages[@]}"; do
