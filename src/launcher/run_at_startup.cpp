@@ -48,7 +48,7 @@ std::optional<std::string> startup_entry_text(const std::string& program) {
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=" + platform::to_utf8(kAppName) + "\n"
-         "Exec=" + *exec + " " + platform::to_utf8(kAutorun) + "\n"
+         "Exec=" + *exec + " --fullscreen " + platform::to_utf8(kAutorun) + "\n"
          "Terminal=false\n";
 }
 

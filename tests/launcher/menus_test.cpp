@@ -174,11 +174,11 @@ TEST(RunAtStartup, EntryQuotesTheProgramPath) {
     std::string exec;
   };
   const Case cases[] = {
-      {"/opt/vantoro/bin/vantoro", R"(Exec="/opt/vantoro/bin/vantoro" autorun)"},
-      {"/home/a b/vantoro", R"(Exec="/home/a b/vantoro" autorun)"},
-      {"/x/$HOME\"`/v", R"(Exec="/x/\\$HOME\\"\\`/v" autorun)"},
-      {"/x/50%/v", R"(Exec="/x/50%%/v" autorun)"},
-      {"/x/a\\b", R"(Exec="/x/a\\\\b" autorun)"},
+      {"/opt/vantoro/bin/vantoro", R"(Exec="/opt/vantoro/bin/vantoro" --fullscreen autorun)"},
+      {"/home/a b/vantoro", R"(Exec="/home/a b/vantoro" --fullscreen autorun)"},
+      {"/x/$HOME\"`/v", R"(Exec="/x/\\$HOME\\"\\`/v" --fullscreen autorun)"},
+      {"/x/50%/v", R"(Exec="/x/50%%/v" --fullscreen autorun)"},
+      {"/x/a\\b", R"(Exec="/x/a\\\\b" --fullscreen autorun)"},
   };
   for (const Case& c : cases) {
     const std::optional<std::string> text = startup_entry_text(c.program);
