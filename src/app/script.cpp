@@ -26,7 +26,7 @@ constexpr Command kCommands[] = {
     {"hold", ScriptStep::Kind::hold, 3},         {"drag", ScriptStep::Kind::drag, 5},
     {"key", ScriptStep::Kind::key, 0},           {"keydown", ScriptStep::Kind::key_down, 0},
     {"keyup", ScriptStep::Kind::key_up, 0},      {"text", ScriptStep::Kind::text, 0},
-    {"screenshot", ScriptStep::Kind::screenshot, 0},
+    {"screenshot", ScriptStep::Kind::screenshot, 0}, {"pause", ScriptStep::Kind::pause, 1},
 };
 
 std::string_view trim(std::string_view text) {
@@ -60,6 +60,7 @@ std::string check_numbers(ScriptStep::Kind kind, const std::vector<int32_t>& num
     case ScriptStep::Kind::frame_ms: return numbers[0] >= 1 && numbers[0] <= 1000 ? "" : "frame_ms must be 1 to 1000";
     case ScriptStep::Kind::wait: return frames_ok(numbers[0], 0) ? "" : "a frame count must be 0 to 1000000";
     case ScriptStep::Kind::settle: return frames_ok(numbers[0], 1) ? "" : "a frame count must be 1 to 1000000";
+    case ScriptStep::Kind::pause: return numbers[0] >= 1 && numbers[0] <= 60000 ? "" : "pause must be 1 to 60000 ms";
     default: break;
   }
   size_t coordinates = kind == ScriptStep::Kind::drag ? 4 : 2;

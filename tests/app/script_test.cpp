@@ -23,11 +23,12 @@ TEST(Script, ParsesEveryCommand) {
       "keydown Backspace\n"
       "keyup #\n"
       "text h\xC3\xA9 llo \n"
-      "screenshot out dir/a.png";
+      "screenshot out dir/a.png\n"
+      "pause 250";
   std::vector<ScriptStep> steps;
   std::string error;
   ASSERT_TRUE(parse_script(source, steps, error)) << error;
-  ASSERT_EQ(steps.size(), 12u);
+  ASSERT_EQ(steps.size(), 13u);
   EXPECT_EQ(steps[0].kind, Kind::frame_ms);
   EXPECT_EQ(steps[0].line, 3);
   EXPECT_EQ(steps[1].numbers, std::vector<int32_t>{3});
@@ -41,6 +42,8 @@ TEST(Script, ParsesEveryCommand) {
   EXPECT_EQ(steps[9].virtual_key, vk::f9);
   EXPECT_EQ(steps[10].text, u"h\u00E9 llo");
   EXPECT_EQ(steps[11].path, "out dir/a.png");
+  EXPECT_EQ(steps[12].kind, Kind::pause);
+  EXPECT_EQ(steps[12].numbers, std::vector<int32_t>{250});
 }
 
 TEST(Script, ErrorsNameTheLine) {
@@ -55,6 +58,8 @@ TEST(Script, ErrorsNameTheLine) {
       {"wait -1", "line 1: a frame count"},
       {"settle 0", "line 1: a frame count"},
       {"frame_ms 0", "line 1: frame_ms must be"},
+      {"pause 0", "line 1: pause must be"},
+      {"pause 60001", "line 1: pause must be"},
       {"tap 2000000 0", "line 1: a coordinate"},
       {"wait 99999999999", "line 1: \"99999999999\" is not a number"},
       {"key enter", "line 1: unknown key name"},
