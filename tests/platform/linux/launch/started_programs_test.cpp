@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
+#include "support/eventually.h"
 #include "support/test_paths.h"
 
 namespace platform {
@@ -24,25 +23,19 @@ bool runs(const fs::path& program) {
   return false;
 }
 
-template <typename Predicate>
-bool eventually(Predicate done) {
-  for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return done();
-}
-
 TEST(StartedPrograms, EndedByAppIdUntilReaped) {
   TempDir dir;
   const fs::path sleeper = dir / "remembered-sleeper";
   fs::copy_file("/bin/sleep", sleeper);
   ASSERT_TRUE(spawn_remembered({sleeper.string(), "600"}, "", {"org.example.Sleeper", "Sleeper-Class"}));
-  ASSERT_TRUE(eventually([&] { return runs(sleeper); }));
+  ASSERT_TRUE(eventually_within([&] { return runs(sleeper); }));
 
   EXPECT_FALSE(signal_started_program("", SIGKILL));
   EXPECT_FALSE(signal_started_program("sleeper", SIGKILL)) << "only the whole app id names it";
   EXPECT_TRUE(signal_started_program("sleeper-class", 0)) << "app ids compare without regard to case";
   EXPECT_TRUE(signal_started_program("ORG.EXAMPLE.SLEEPER", SIGKILL));
-  EXPECT_TRUE(eventually([&] { return !runs(sleeper); }));
-  EXPECT_TRUE(eventually([] { return !signal_started_program("org.example.sleeper", 0); }))
+  EXPECT_TRUE(eventually_within([&] { return !runs(sleeper); }));
+  EXPECT_TRUE(eventually_within([] { return !signal_started_program("org.example.sleeper", 0); }))
       << "a reaped child is forgotten: its id may name another process now";
 }
 
