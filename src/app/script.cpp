@@ -116,7 +116,7 @@ bool parse_line(std::string_view line, int number, std::vector<ScriptStep>& out,
       }
       for (std::string_view part : parts) {
         int32_t value = 0;
-        if (!parse_number(part, value)) return fail("\"" + std::string(part) + "\" is not a number");
+        if (!parse_number(part, value)) return fail(std::string("\"").append(part).append("\" is not a number"));
         step.numbers.push_back(value);
       }
       if (optional_count) step.numbers.push_back(kDefaultSettleFrames);

@@ -65,7 +65,8 @@ bool init_video() {
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   const VideoEnvironment environment = video_environment();
-  if (environment.wayland) log() << "SdlDisplay: the Wayland compositor offers " << environment.wayland->describe() << "\n";
+  if (environment.wayland)
+    log() << "SdlDisplay: the Wayland compositor offers " << environment.wayland->describe() << "\n";
   const VideoChoice choice = choose_video_driver(environment);
   if (!choice.refusal.empty()) {
     std::fprintf(stderr, "vantoro: %s\n", choice.refusal.c_str());
@@ -73,7 +74,8 @@ bool init_video() {
     return false;
   }
   if (!choice.note.empty()) log() << "SdlDisplay: " << choice.note << "\n";
-  if (!choice.drivers.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, choice.drivers.c_str(), SDL_HINT_OVERRIDE);
+  if (choice.drivers.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  else SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, choice.drivers.c_str(), SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0) return true;
   std::string error = SDL_GetError();
   // No display at all: run headless unless a driver was asked for.
