@@ -72,7 +72,7 @@ bool parse_program_options(const std::vector<std::string>& arguments, ProgramOpt
     if (name == "--size") {
       ok = parse_size(value, out.display.width, out.display.height);
     } else if (name == "--dpi") {
-      ok = parse_int(value, 1, kMaxDpi, out.display.dpi);
+      ok = out.display.dpi_given = parse_int(value, 1, kMaxDpi, out.display.dpi);
     } else if (name == "--screenshot") {
       ok = !value.empty();
       out.screenshot = value;

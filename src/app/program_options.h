@@ -1,6 +1,7 @@
 // The launcher's command-line options:
 //   --size WxH           the emulated screen (default 480x800)
-//   --dpi N              its vertical dots per inch (default 96; 192 doubles the skins)
+//   --dpi N              its vertical dots per inch (default 96; 192 doubles the skins);
+//                        with --fullscreen it overrides the real screen's density
 //   --fullscreen         use the real screen instead of an emulated one
 //   --screenshot FILE    write a PNG of the screen after start-up, or after the script
 //   --script FILE        replay input from FILE (script.h), then end

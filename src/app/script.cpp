@@ -27,7 +27,7 @@ constexpr Command kCommands[] = {
     {"tap_element", ScriptStep::Kind::tap_element, 0}, {"hold_element", ScriptStep::Kind::hold_element, 1},
     {"key", ScriptStep::Kind::key, 0},           {"keydown", ScriptStep::Kind::key_down, 0},
     {"keyup", ScriptStep::Kind::key_up, 0},      {"text", ScriptStep::Kind::text, 0},
-    {"screenshot", ScriptStep::Kind::screenshot, 0},
+    {"screenshot", ScriptStep::Kind::screenshot, 0}, {"pause", ScriptStep::Kind::pause, 1},
 };
 
 std::string_view trim(std::string_view text) {
@@ -61,6 +61,7 @@ std::string check_numbers(ScriptStep::Kind kind, const std::vector<int32_t>& num
     case ScriptStep::Kind::frame_ms: return numbers[0] >= 1 && numbers[0] <= 1000 ? "" : "frame_ms must be 1 to 1000";
     case ScriptStep::Kind::wait: return frames_ok(numbers[0], 0) ? "" : "a frame count must be 0 to 1000000";
     case ScriptStep::Kind::settle: return frames_ok(numbers[0], 1) ? "" : "a frame count must be 1 to 1000000";
+    case ScriptStep::Kind::pause: return numbers[0] >= 1 && numbers[0] <= 60000 ? "" : "pause must be 1 to 60000 ms";
     default: break;
   }
   size_t coordinates = kind == ScriptStep::Kind::drag ? 4 : 2;
@@ -131,7 +132,7 @@ bool parse_line(std::string_view line, int number, std::vector<ScriptStep>& out,
       }
       for (std::string_view part : parts) {
         int32_t value = 0;
-        if (!parse_number(part, value)) return fail("\"" + std::string(part) + "\" is not a number");
+        if (!parse_number(part, value)) return fail(std::string("\"").append(part).append("\" is not a number"));
         step.numbers.push_back(value);
       }
       if (optional_count) step.numbers.push_back(kDefaultSettleFrames);

@@ -18,6 +18,10 @@
 //   keyup NAME           "A", "7", "Enter", "Backspace", "SOFT_LEFT", "*" ...)
 //   text TEXT            type the rest of the line (UTF-8)
 //   screenshot FILE      write the screen as it is now to a PNG file
+//   pause MS             stop for MS milliseconds of real time (1-60000), no
+//                        frame passing, while programs outside act (a
+//                        compositor, a started program); what they did is
+//                        seen from the next frame on
 //
 // Coordinates are client pixels. A line runs in the frame in which the
 // previous one ended; commands without a duration take no frame.
@@ -29,7 +33,7 @@
 
 struct ScriptStep {
   enum class Kind {
-    frame_ms, wait, settle, tap, hold, drag, tap_element, hold_element, key, key_down, key_up, text, screenshot
+    frame_ms, wait, settle, tap, hold, drag, tap_element, hold_element, key, key_down, key_up, text, screenshot, pause
   };
   Kind kind = Kind::wait;
   int line = 0;

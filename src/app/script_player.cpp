@@ -1,8 +1,10 @@
 #include "app/script_player.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "platform/png_writer.h"
 #include "base/utf.h"
@@ -25,7 +27,10 @@ ScriptPlayer::ScriptPlayer(std::unique_ptr<platform::Display> inner, std::vector
 void ScriptPlayer::pump_inner() {
   Event event;
   while (inner_->poll(event)) {
-    if (event.type == EventType::quit || event.type == EventType::close_requested) queue_.push(event);
+    // The screen's own changes are no user input: they reach the program.
+    if (event.type == EventType::quit || event.type == EventType::close_requested ||
+        event.type == EventType::display_changed)
+      queue_.push(event);
   }
 }
 
@@ -162,6 +167,7 @@ void ScriptPlayer::run_steps() {
         break;
       }
       case Kind::screenshot: write_screenshot(step.path); break;
+      case Kind::pause: std::this_thread::sleep_for(std::chrono::milliseconds(n[0])); break;
     }
   }
   if (!end_reached_ && pending_.empty()) {

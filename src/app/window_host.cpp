@@ -196,6 +196,13 @@ void WindowHost::resolution_changed() {
       fresh.orientation != stored_.orientation || fresh.dpi != stored_.dpi) {
     if (fresh.orientation != stored_.orientation) client_.on_orientation_changed();
     stored_ = fresh;
+    // The direct display covers the screen it was opened on: open it again
+    // on the new one, or frames would keep the old size.
+    if (direct_) {
+      close_direct();
+      open_direct();
+      client_.set_dirty();
+    }
     log() << "Application::ResolutionChanged 2\n";
     client_.on_resolution_changed();
   }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "catalogue/icon.h"
 #include "platform/window_list.h"
@@ -12,6 +13,7 @@ struct ShortcutInfo {
   std::u16string lnk_path;        // the desktop entry or shortcut file, full path as found
   std::u16string exe_path;        // the program it starts, lower case; may be empty
   std::u16string uninstall_name;  // the name it is installed under; empty when it cannot be uninstalled
+  std::vector<std::u16string> app_ids;  // lower case: the app ids its windows carry (desktop entries only)
   Icon icon;
 };
 

@@ -10,14 +10,18 @@ namespace {
 const std::u16string kControlPanel = u"%windows%/ctlpnl.exe";
 const std::u16string kLauncherName = u"Vantoro";
 
-using RunningPrograms = std::map<std::u16string, platform::WindowId>;
+// A later window of the same program or app id wins.
+struct RunningPrograms {
+  std::map<std::u16string, platform::WindowId> programs;  // lower-case program file -> window
+  std::map<std::u16string, platform::WindowId> app_ids;   // lower-case app id -> window
+};
 
-// Lower-case program -> window; a later window of the same program wins.
 RunningPrograms running_programs() {
   RunningPrograms running;
   for (const platform::RunningWindow& window : platform::window_list().windows()) {
     const std::u16string program = platform::lower_case(window.program);
-    if (!program.empty()) running[program] = window.window;
+    if (!program.empty()) running.programs[program] = window.window;
+    if (!window.app_id.empty()) running.app_ids[platform::lower_case(window.app_id)] = window.window;
   }
   return running;
 }
@@ -27,10 +31,15 @@ std::u16string without_commands(std::u16string text) {
   return text;
 }
 
-platform::WindowId window_of(const RunningPrograms& running, const std::u16string& exe_path) {
-  auto it = running.find(exe_path);
-  if (it == running.end()) it = running.find(without_commands(exe_path));
-  return it == running.end() ? 0 : it->second;
+// By the program file; on Wayland, where windows name no process, by the
+// app ids of the desktop entry.
+platform::WindowId window_of(const RunningPrograms& running, const ShortcutInfo& info) {
+  auto it = running.programs.find(info.exe_path);
+  if (it == running.programs.end()) it = running.programs.find(without_commands(info.exe_path));
+  if (it != running.programs.end()) return it->second;
+  for (const std::u16string& app_id : info.app_ids)
+    if (const auto found = running.app_ids.find(app_id); found != running.app_ids.end()) return found->second;
+  return 0;
 }
 
 }  // namespace
@@ -44,7 +53,8 @@ void Catalogue::fill_favorites_and_applications() {
   out << "fill_favorites_and_applications() 0 ts=" << watch.lap() << "\n";
   const RunningPrograms running = running_programs();
   out << "fill_favorites_and_applications() 1 ts=" << watch.lap() << "\n";
-  for (const auto& [program, window] : running) out << program << "\n";
+  for (const auto& [program, window] : running.programs) out << program << "\n";
+  for (const auto& [app_id, window] : running.app_ids) out << app_id << "\n";
   out << "fill_favorites_and_applications() 2 ts=" << watch.lap() << "\n";
 
   std::vector<CatalogueItem> running_items;
@@ -56,7 +66,7 @@ void Catalogue::fill_favorites_and_applications() {
     item.exe_path = info.exe_path;
     item.uninstall_name = info.uninstall_name;
     item.icon = info.icon;
-    item.window = window_of(running, info.exe_path);
+    item.window = window_of(running, info);
     item.favorite = is_favorite(info.lnk_path);
     if (item.favorite) favorites_list_.push_back(std::move(item));
     else if (item.window && name != kLauncherName) running_items.push_back(std::move(item));

@@ -126,6 +126,9 @@ void Catalogue::scan_programs() {
     const auto cached = exe_map_.find(source.path);
     info.exe_path = cached != exe_map_.end() ? cached->second : (exe_map_[source.path] = program_of(source));
     info.uninstall_name = install_name_of(source, info.exe_path, installed);
+    if (source.entry)
+      for (const std::string& id : platform::app_ids_of(*source.entry))
+        info.app_ids.push_back(platform::lower_case(from_utf8(id)));
     info.icon = icons_cache_.find(source.path);
     if (info.icon.empty())
       info.icon = icons_cache_.add(program_icons().extract(icon_name_of(source, info.exe_path)), source.path);

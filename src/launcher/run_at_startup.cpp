@@ -48,7 +48,7 @@ std::optional<std::string> startup_entry_text(const std::string& program) {
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=" + to_utf8(kAppName) + "\n"
-         "Exec=" + *exec + " " + to_utf8(kAutorun) + "\n"
+         "Exec=" + *exec + " --fullscreen " + to_utf8(kAutorun) + "\n"
          "Terminal=false\n";
 }
 

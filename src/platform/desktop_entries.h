@@ -22,6 +22,7 @@ struct DesktopEntry {
   std::string working_dir;  // Path
   std::string url;          // URL of a Link entry
   std::string flatpak_id;   // X-Flatpak: the sandboxed application's id
+  std::string startup_wm_class;  // StartupWMClass: the window class or app id its windows carry
   std::vector<std::string> categories;
   std::vector<std::string> mime_types;
   std::vector<std::string> only_show_in;
@@ -32,6 +33,11 @@ struct DesktopEntry {
 
   bool has_category(std::string_view category) const;
 };
+
+// The app ids (Wayland) or window classes the entry's windows may carry: the
+// desktop id without ".desktop", and StartupWMClass when given. Compare them
+// without regard to case.
+std::vector<std::string> app_ids_of(const DesktopEntry& entry);
 
 // The user's language as the keys of Name[...] are matched, most specific
 // first: "de_AT@euro", "de_AT", "de@euro", "de" (from LC_ALL, LC_MESSAGES, LANG).

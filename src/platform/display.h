@@ -81,6 +81,7 @@ struct DisplayOptions {
   int32_t width = 480;   // the emulated screen, unless full_screen
   int32_t height = 800;
   int32_t dpi = 96;
+  bool dpi_given = false;    // `dpi` also overrides the real screen's density
   bool full_screen = false;  // use the real screen
   std::u16string title;
 };

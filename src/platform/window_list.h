@@ -1,6 +1,7 @@
 // The programs that run now, as the launcher sees them: visible top-level
-// windows with their program file. On X11 these are the EWMH client windows;
-// without a display, the user's own processes stand in for windows.
+// windows with their program file or app id. On Wayland these are the
+// compositor's foreign toplevels, on X11 the EWMH client windows; without a
+// display, the user's own processes stand in for windows.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -10,14 +11,16 @@
 
 namespace platform {
 
-// Names one window of the list that made it (an X11 window id, or a process
-// id without X11); 0 names none.
+// Names one window of the list that made it (an X11 window id, a number the
+// Wayland list gives each toplevel, or a process id without a display); 0
+// names none.
 using WindowId = uint64_t;
 
 struct RunningWindow {
   WindowId window = 0;
   std::u16string title;    // never empty: windows without a title are left out
   std::u16string program;  // the process's executable, from /proc/<pid>/exe; empty when unknown
+  std::u16string app_id;   // the Wayland app id, naming the program's desktop entry; empty when unknown
 };
 
 class WindowList {
@@ -37,7 +40,8 @@ class WindowList {
   virtual bool terminate(WindowId window) = 0;
 };
 
-// The process-wide list: X11 when $DISPLAY opens, else the process list.
+// The process-wide list: the Wayland compositor's when it offers foreign
+// toplevels, else X11 when $DISPLAY opens, else the process list.
 WindowList& window_list();
 // Replaces the process-wide list (tests); null restores the default.
 void set_window_list(std::shared_ptr<WindowList> list);
@@ -45,6 +49,9 @@ void set_window_list(std::shared_ptr<WindowList> list);
 // The X11 list of one display (tests use their own server); null when the
 // display cannot be opened.
 std::shared_ptr<WindowList> make_x11_window_list(const std::string& display_name);
+// The Wayland list of the compositor that $WAYLAND_DISPLAY names; null when
+// none answers or it does not offer zwlr_foreign_toplevel_manager_v1.
+std::shared_ptr<WindowList> make_wayland_window_list();
 // The list of the user's processes, each process one "window" with its
 // program name as title.
 std::shared_ptr<WindowList> make_process_window_list();

@@ -123,18 +123,23 @@ TEST_F(ScriptPlayerTest, WindowModeFramesAreTimerTicksOnTheVirtualClock) {
   EXPECT_GE(client.renders.size(), 4u);
 }
 
-TEST_F(ScriptPlayerTest, UserInputIsIgnoredButQuitPasses) {
+TEST_F(ScriptPlayerTest, UserInputIsIgnoredButScreenChangesAndQuitPass) {
   start("wait 1000\n");
   direct_mode();
   platform::Event typed;
   typed.type = platform::EventType::text;
   typed.text = u"x";
   fake->push(typed);
+  fake->screen = DisplayInfo{30, 40, 0, 0, 30, 40, 1, 96};
+  platform::Event rotated;
+  rotated.type = platform::EventType::display_changed;
+  fake->push(rotated);
   platform::Event close;
   close.type = platform::EventType::close_requested;
   fake->push(close);
   host->run();
   EXPECT_TRUE(client.chars.empty());
+  EXPECT_EQ(host->client_info().screen_width, 30) << "the rotation reached the window host";
   EXPECT_FALSE(player->finished());
 }
 

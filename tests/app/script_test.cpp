@@ -25,11 +25,12 @@ TEST(Script, ParsesEveryCommand) {
       "text h\xC3\xA9 llo \n"
       "screenshot out dir/a.png\n"
       "tap_element btnMenu\n"
-      "hold_element icon3 20";
+      "hold_element icon3 20\n"
+      "pause 250";
   std::vector<ScriptStep> steps;
   std::string error;
   ASSERT_TRUE(parse_script(source, steps, error)) << error;
-  ASSERT_EQ(steps.size(), 14u);
+  ASSERT_EQ(steps.size(), 15u);
   EXPECT_EQ(steps[0].kind, Kind::frame_ms);
   EXPECT_EQ(steps[0].line, 3);
   EXPECT_EQ(steps[1].numbers, std::vector<int32_t>{3});
@@ -48,6 +49,8 @@ TEST(Script, ParsesEveryCommand) {
   EXPECT_EQ(steps[13].kind, Kind::hold_element);
   EXPECT_EQ(steps[13].text, u"icon3");
   EXPECT_EQ(steps[13].numbers, std::vector<int32_t>{20});
+  EXPECT_EQ(steps[14].kind, Kind::pause);
+  EXPECT_EQ(steps[14].numbers, std::vector<int32_t>{250});
 }
 
 TEST(Script, ErrorsNameTheLine) {
@@ -62,6 +65,8 @@ TEST(Script, ErrorsNameTheLine) {
       {"wait -1", "line 1: a frame count"},
       {"settle 0", "line 1: a frame count"},
       {"frame_ms 0", "line 1: frame_ms must be"},
+      {"pause 0", "line 1: pause must be"},
+      {"pause 60001", "line 1: pause must be"},
       {"tap 2000000 0", "line 1: a coordinate"},
       {"wait 99999999999", "line 1: \"99999999999\" is not a number"},
       {"key enter", "line 1: unknown key name"},

@@ -324,6 +324,17 @@ TEST_F(GameBaseTest, ResolutionChangeTellsOrientationListenersFirst) {
   EXPECT_EQ(display->placements.back(), std::make_pair(Rect{0, 52, 800, 480 - 104}, false));
 }
 
+TEST_F(GameBaseTest, ScreenChangeInDirectModeOpensTheDirectDisplayOnTheNewScreen) {
+  enter_direct_mode();
+  const auto opens = display->direct_opens;
+  display->screen = DisplayInfo{800, 480, 0, 0, 800, 480, 1, 96};
+  host->dispatch(simple(EventType::display_changed));
+  EXPECT_EQ(display->direct_opens, opens + 1);
+  EXPECT_EQ(host->client_info().client_width, 800);
+  EXPECT_EQ(host->client_info().client_height, 480);
+  EXPECT_EQ(display->placements.back(), std::make_pair(Rect{0, 0, 800, 480}, true));
+}
+
 TEST_F(GameBaseTest, EditingATextFieldUsesWindowPacingAndKeepsThePanelPreference) {
   enter_direct_mode();
   display->panel = platform::InputPanelState{false, 500};

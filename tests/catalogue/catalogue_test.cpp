@@ -86,6 +86,24 @@ TEST(Catalogue, FavouritesFirstThenRunningProgramsAndTheLauncherStaysPut) {
   EXPECT_FALSE(tasks->settings_list()[0].favorite);
 }
 
+TEST(Catalogue, WaylandWindowsAreMatchedByDesktopIdOrStartupWmClass) {
+  CatalogueFixture f;
+  XdgFixture& xdg = f.xdg();
+  const std::string program = f.program("shared-bin").string();
+  xdg.add_application(xdg.applications(0), "org.example.Notes.desktop", "Notes", program);
+  xdg.add_application(xdg.applications(0), "term.desktop", "Term", program, "StartupWMClass=Term-Window\n");
+  xdg.add_application(xdg.applications(0), "other.desktop", "Other", program, "StartupWMClass=Elsewhere\n");
+  f.windows().add_app_id(21, u"org.example.notes");  // app ids compare without regard to case
+  f.windows().add_app_id(22, u"term-window");
+  f.windows().add_app_id(23, u"other-program");
+
+  const auto tasks = f.build();
+  EXPECT_EQ(names_of(tasks->favorites_list()), (Names{u"Notes", u"Term"}));
+  EXPECT_EQ(tasks->favorites_list()[0].window, 21u);
+  EXPECT_EQ(tasks->favorites_list()[1].window, 22u);
+  EXPECT_EQ(names_of(tasks->applications_list()), (Names{u"Other"}));
+}
+
 TEST(Catalogue, FavouritesFileIsReadSortedAndWrittenInItsFormat) {
   CatalogueFixture f;
   write_bytes(f.app() / "tasks.ini",

@@ -148,7 +148,7 @@ TEST_F(MenusTest, RunAtStartupWritesAndDeletesTheAutostartEntry) {
   ASSERT_FALSE(std::filesystem::exists(entry));
   EXPECT_EQ(page(u"RunAtStartup"), (Keys{u"RunAtStartup", u"RebuildList", u"Cancel"})) << "the page stays";
   ASSERT_TRUE(std::filesystem::exists(entry));
-  EXPECT_NE(read_bytes(entry).find("\" autorun\n"), std::string::npos);
+  EXPECT_NE(read_bytes(entry).find("\" --fullscreen autorun\n"), std::string::npos);
   std::vector<MenuEntry> entries;
   std::u16string caption;
   screen_->get_entries(0, u"Settings", caption, entries);
@@ -163,11 +163,11 @@ TEST(RunAtStartup, EntryQuotesTheProgramPath) {
     std::string exec;
   };
   const Case cases[] = {
-      {"/opt/vantoro/bin/vantoro", R"(Exec="/opt/vantoro/bin/vantoro" autorun)"},
-      {"/home/a b/vantoro", R"(Exec="/home/a b/vantoro" autorun)"},
-      {"/x/$HOME\"`/v", R"(Exec="/x/\\$HOME\\"\\`/v" autorun)"},
-      {"/x/50%/v", R"(Exec="/x/50%%/v" autorun)"},
-      {"/x/a\\b", R"(Exec="/x/a\\\\b" autorun)"},
+      {"/opt/vantoro/bin/vantoro", R"(Exec="/opt/vantoro/bin/vantoro" --fullscreen autorun)"},
+      {"/home/a b/vantoro", R"(Exec="/home/a b/vantoro" --fullscreen autorun)"},
+      {"/x/$HOME\"`/v", R"(Exec="/x/\\$HOME\\"\\`/v" --fullscreen autorun)"},
+      {"/x/50%/v", R"(Exec="/x/50%%/v" --fullscreen autorun)"},
+      {"/x/a\\b", R"(Exec="/x/a\\\\b" --fullscreen autorun)"},
   };
   for (const Case& c : cases) {
     const std::optional<std::string> text = startup_entry_text(c.program);

@@ -19,17 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Places on the fixture skin at 240x320 (see fixtures/skins/default.skinsrc).
-constexpr int32_t kFirstRowWithoutFavourites = 24 + 40 + 16 + 16;  // icons of the first section after it
-constexpr int32_t kFirstRowWithFavourites = 24 + 40 + 16;
-constexpr int32_t kIconX = 31;
-// Menu entries: a panel from y 120 with a 20 px caption, rows of 30.
-int32_t menu_entry_y(int32_t entry) { return 140 + entry * 30 + 15; }
-constexpr uint16_t kLockPanel = 0x6000;  // #600000
-
-std::string hold_icon(int32_t y) { return "hold " + std::to_string(kIconX) + " " + std::to_string(y + 30) + " 15\nwait 3\n"; }
-std::string tap_entry(int32_t entry) { return "tap 120 " + std::to_string(menu_entry_y(entry)) + "\nwait 5\n"; }
-
 using ProgramTest = ProgramFixture;
 
 TEST_F(ProgramTest, TappingAnIconStartsItsProgram) {

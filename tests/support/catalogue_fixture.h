@@ -35,7 +35,11 @@ class FakeWindowList final : public platform::WindowList {
   }
 
   void add(platform::WindowId window, const std::u16string& program, const std::u16string& title = u"title") {
-    windows_.push_back({window, title, program});
+    windows_.push_back({window, title, program, {}});
+  }
+  // A Wayland window: no program, an app id.
+  void add_app_id(platform::WindowId window, const std::u16string& app_id) {
+    windows_.push_back({window, u"title", u"", app_id});
   }
 
   std::set<platform::WindowId> closed, activated;

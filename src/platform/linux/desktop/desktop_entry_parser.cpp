@@ -105,6 +105,7 @@ void apply(Fields& fields, std::string_view key, std::string_view locale, std::s
   else if (key == "Path") e.working_dir = unescape(raw, false);
   else if (key == "URL") e.url = unescape(raw, false);
   else if (key == "X-Flatpak") e.flatpak_id = unescape(raw, false);
+  else if (key == "StartupWMClass") e.startup_wm_class = unescape(raw, false);
   else if (key == "Categories") e.categories = split_list(raw);
   else if (key == "MimeType") e.mime_types = split_list(raw);
   else if (key == "OnlyShowIn") e.only_show_in = split_list(raw);
@@ -133,6 +134,15 @@ bool DesktopEntry::has_category(std::string_view category) const {
   for (const std::string& c : categories)
     if (c == category) return true;
   return false;
+}
+
+std::vector<std::string> app_ids_of(const DesktopEntry& entry) {
+  std::vector<std::string> ids;
+  constexpr std::string_view kSuffix = ".desktop";
+  if (entry.id.size() > kSuffix.size() && entry.id.ends_with(kSuffix))
+    ids.push_back(entry.id.substr(0, entry.id.size() - kSuffix.size()));
+  if (!entry.startup_wm_class.empty()) ids.push_back(entry.startup_wm_class);
+  return ids;
 }
 
 std::vector<std::string> user_locale_keys() {

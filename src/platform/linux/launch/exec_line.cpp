@@ -1,6 +1,7 @@
 // Exec lines of desktop entries: quoting, field codes, the terminal.
 #include <cstdlib>
 
+#include "platform/linux/launch/started_programs.h"
 #include "platform/process_launcher.h"
 #include "base/utf.h"
 
@@ -126,7 +127,7 @@ bool launch_entry(const DesktopEntry& entry, const std::vector<std::string>& fil
   if (entry.type == "Link") return !entry.url.empty() && open_with_desktop(entry.url);
   if (entry.type != "Application") return false;
   std::optional<std::vector<std::string>> command = entry_command(entry, files);
-  return command && spawn_detached(*command, entry.working_dir);
+  return command && spawn_remembered(*command, entry.working_dir, app_ids_of(entry));
 }
 
 }  // namespace platform

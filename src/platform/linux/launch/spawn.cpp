@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "base/log.h"
+#include "platform/linux/launch/started_programs.h"
 #include "platform/process_launcher.h"
 #include "base/utf.h"
 
@@ -31,15 +32,27 @@ bool is_executable_file(const std::string& path) {
 std::mutex unreaped_mutex;
 std::vector<pid_t> unreaped;
 
+// Reaps a child that has ended, forgetting it first (it stays a zombie, its
+// id taken, until then). `options` 0 waits for the end; WNOHANG does not.
+bool reap(pid_t pid, int options) {
+  siginfo_t info{};
+  int result;
+  while ((result = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT | options)) < 0 && errno == EINTR) {
+  }
+  if (result == 0 && info.si_pid == 0) return false;  // still running
+  forget_started(pid);
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  return true;
+}
+
 void sweep_unreaped() {
   std::lock_guard lock(unreaped_mutex);
-  std::erase_if(unreaped, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+  std::erase_if(unreaped, [](pid_t pid) { return reap(pid, WNOHANG); });
 }
 
 void* wait_for_child(void* arg) {
-  const auto pid = static_cast<pid_t>(reinterpret_cast<intptr_t>(arg));
-  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-  }
+  reap(static_cast<pid_t>(reinterpret_cast<intptr_t>(arg)), 0);
   return nullptr;
 }
 
@@ -112,6 +125,11 @@ std::string find_program(std::string_view name) {
 }
 
 bool spawn_detached(const std::vector<std::string>& argv, const std::string& working_dir) {
+  return spawn_remembered(argv, working_dir, {});
+}
+
+bool spawn_remembered(const std::vector<std::string>& argv, const std::string& working_dir,
+                      const std::vector<std::string>& app_ids) {
   if (argv.empty()) throw std::invalid_argument("spawn_detached: no program given");
   sweep_unreaped();
   const std::string program = find_program(argv[0]);
@@ -129,6 +147,7 @@ bool spawn_detached(const std::vector<std::string>& argv, const std::string& wor
     log() << "spawn: " << from_utf8(program) << " failed: " << from_utf8(strerror(error)) << "\n";
     return false;
   }
+  remember_started(pid, app_ids);
   reap_when_ended(pid);
   return true;
 }

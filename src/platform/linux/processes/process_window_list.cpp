@@ -2,11 +2,9 @@
 // named by its process id and titled with its command name.
 #include <dirent.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 
 #include "platform/linux/processes/process_files.h"
 #include "base/utf.h"
@@ -14,18 +12,6 @@
 
 namespace platform {
 namespace {
-
-std::string command_name(pid_t pid) {
-  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-  std::string name;
-  std::getline(comm, name);
-  return name;
-}
-
-bool ours(pid_t pid) {
-  struct stat info{};
-  return pid > 0 && stat(("/proc/" + std::to_string(pid)).c_str(), &info) == 0 && info.st_uid == getuid();
-}
 
 class ProcessWindowList final : public WindowList {
  public:
@@ -36,11 +22,11 @@ class ProcessWindowList final : public WindowList {
     while (const dirent* item = readdir(proc)) {
       char* end = nullptr;
       const long pid = strtol(item->d_name, &end, 10);
-      if (*end != '\0' || pid <= 0 || !ours(static_cast<pid_t>(pid))) continue;
+      if (*end != '\0' || pid <= 0 || !process_is_ours(static_cast<pid_t>(pid))) continue;
       const std::string program = process_program(static_cast<pid_t>(pid));
-      const std::string title = command_name(static_cast<pid_t>(pid));
+      const std::string title = process_command_name(static_cast<pid_t>(pid));
       if (program.empty() || title.empty()) continue;
-      found.push_back({static_cast<WindowId>(pid), from_utf8(title), from_utf8(program)});
+      found.push_back({static_cast<WindowId>(pid), from_utf8(title), from_utf8(program), {}});
     }
     closedir(proc);
     return found;
@@ -57,7 +43,7 @@ class ProcessWindowList final : public WindowList {
   bool signal_process(WindowId id, int signal) {
     if (!alive(id)) return false;
     const auto pid = static_cast<pid_t>(id);
-    return pid != getpid() && ours(pid) && kill(pid, signal) == 0;
+    return pid != getpid() && process_is_ours(pid) && kill(pid, signal) == 0;
   }
 };
 

@@ -14,8 +14,9 @@ std::shared_ptr<WindowList> current_list;
 WindowList& window_list() {
   std::lock_guard lock(list_mutex);
   if (!current_list) {
+    current_list = make_wayland_window_list();
     const char* display = getenv("DISPLAY");
-    if (display && *display) current_list = make_x11_window_list(display);
+    if (!current_list && display && *display) current_list = make_x11_window_list(display);
     if (!current_list) current_list = make_process_window_list();
   }
   return *current_list;

@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "base/log.h"
 #include "platform/linux/sdl/screen_capture.h"
+#include "platform/linux/sdl/screen_density.h"
 #include "platform/linux/sdl/sdl_keys.h"
 #include "base/utf.h"
+#include "platform/linux/sdl/video_driver.h"
+#include "platform/window_list.h"
 
 namespace platform {
 
@@ -35,6 +39,16 @@ Uint32 wake_offset(WakeKind kind) { return kind == WakeKind::actives ? kActivesO
 
 size_t timer_index(TimerId id) { return static_cast<size_t>(id); }
 
+// The app id SDL gives our Wayland window: its override variables, else the
+// executable's file name.
+std::string own_app_id() {
+  for (const char* name : {"SDL_VIDEO_WAYLAND_WMCLASS", "SDL_VIDEO_X11_WMCLASS"}) {
+    if (const char* value = std::getenv(name)) return value;
+  }
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/self/exe", error).filename().string();
+}
+
 // Timer callbacks carry the slot and the generation they were started for.
 void* timer_param(size_t index, uint32_t generation) {
   return reinterpret_cast<void*>((uintptr_t(generation) << 8) | index);
@@ -50,11 +64,23 @@ bool init_video() {
   // megabytes a GL stack maps in. The environment may still ask for another.
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  const VideoEnvironment environment = video_environment();
+  if (environment.wayland)
+    log() << "SdlDisplay: the Wayland compositor offers " << environment.wayland->describe() << "\n";
+  const VideoChoice choice = choose_video_driver(environment);
+  if (!choice.refusal.empty()) {
+    std::fprintf(stderr, "vantoro: %s\n", choice.refusal.c_str());
+    log() << "SdlDisplay: " << choice.refusal << "\n";
+    return false;
+  }
+  if (!choice.note.empty()) log() << "SdlDisplay: " << choice.note << "\n";
+  if (choice.drivers.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  else SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, choice.drivers.c_str(), SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0) return true;
   std::string error = SDL_GetError();
   // No display at all: run headless unless a driver was asked for.
   if (!std::getenv("SDL_VIDEODRIVER")) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0) return true;
   }
   std::fprintf(stderr, "vantoro: no video driver works: %s\n", error.c_str());
@@ -81,8 +107,14 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayOptions& options) {
 bool SdlDisplay::create() {
   first_event_ = SDL_RegisterEvents(kEventTypes);
   if (first_event_ == Uint32(-1)) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  wayland_ = driver && std::strcmp(driver, "wayland") == 0;
+  // On a console the program is the only thing on the screen.
+  if (driver && std::strcmp(driver, "kmsdrm") == 0) options_.full_screen = true;
+  read_output();
   DisplayInfo screen = read_display_info();
-  Uint32 flags = SDL_WINDOW_HIDDEN;  // shown with the first frame
+  // Frames keep the screen's own pixels where the compositor scales windows.
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;  // shown with the first frame
   if (options_.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(to_utf8(options_.title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              screen.screen_width, screen.screen_height, flags);
@@ -93,11 +125,11 @@ bool SdlDisplay::create() {
     log() << "SdlDisplay: no window or renderer: " << SDL_GetError() << "\n";
     return false;
   }
-  const char* driver = SDL_GetCurrentVideoDriver();
-  native_wait_ = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+  native_wait_ = wayland_ || (driver && std::strcmp(driver, "x11") == 0);
   place_window(Rect{0, 0, screen.screen_width, screen.screen_height}, true);
-  // Typed text flows all the time, as character messages do.
-  SDL_StartTextInput();
+  // SDL starts with text input on; it stays off until a field is edited, so
+  // that an on-screen keyboard does not stay up over the launcher.
+  SDL_StopTextInput();
   return true;
 }
 
@@ -233,10 +265,18 @@ bool SdlDisplay::translate(const SDL_Event& sdl, Event& out) {
         case SDL_WINDOWEVENT_FOCUS_LOST: out.type = EventType::deactivated; return true;
         case SDL_WINDOWEVENT_EXPOSED: out.type = EventType::exposed; return true;
         case SDL_WINDOWEVENT_CLOSE: out.type = EventType::close_requested; return true;
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED: out.type = EventType::display_changed; return true;
+        // A rotated or resized screen reaches a full-screen window as a new size.
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          read_output();
+          out.type = EventType::display_changed;
+          return true;
         default: return false;
       }
-    case SDL_DISPLAYEVENT: out.type = EventType::display_changed; return true;
+    case SDL_DISPLAYEVENT:
+      read_output();
+      out.type = EventType::display_changed;
+      return true;
     case SDL_RENDER_DEVICE_RESET:
       // The textures went with the device.
       texture_ = nullptr;
@@ -288,18 +328,44 @@ bool SdlDisplay::translate(const SDL_Event& sdl, Event& out) {
   return false;
 }
 
+void SdlDisplay::read_output() {
+  if (wayland_) output_ = wayland::read_output();
+}
+
 DisplayInfo SdlDisplay::read_display_info() {
+  if (!options_.full_screen) {
+    return DisplayInfo{options_.width, options_.height, 0, 0, options_.width, options_.height, 0, options_.dpi};
+  }
   int32_t width = options_.width;
   int32_t height = options_.height;
-  if (options_.full_screen) {
+  int32_t orientation = 0;
+  int32_t scale = 1;
+  float physical_dpi = 0;
+  if (output_) {
+    width = output_->width();
+    height = output_->height();
+    orientation = output_->orientation();
+    scale = output_->scale;
+    physical_dpi = float(output_->physical_dpi());
+  } else {
     int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (index < 0) index = 0;
     SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &mode) == 0) {
+    if (SDL_GetDesktopDisplayMode(index, &mode) == 0) {
       width = mode.w;
       height = mode.h;
     }
+    if (SDL_GetDisplayDPI(index, nullptr, nullptr, &physical_dpi) != 0) physical_dpi = 0;
   }
-  return DisplayInfo{width, height, 0, 0, width, height, 0, options_.dpi};
+  const int32_t dpi = screen_dpi(options_.dpi_given ? options_.dpi : 0, scale, physical_dpi);
+  DisplayInfo screen{width, height, 0, 0, width, height, orientation, dpi};
+  if (screen != logged_screen_) {
+    log() << "SdlDisplay: screen " << width << "x" << height << ", orientation " << orientation << ", scale " << scale
+          << ", physical " << int32_t(physical_dpi) << " dpi" << (options_.dpi_given ? ", --dpi " : ": ") << dpi
+          << " dpi\n";
+    logged_screen_ = screen;
+  }
+  return screen;
 }
 
 void SdlDisplay::place_window(const Rect& rect, bool full_screen) {
@@ -328,12 +394,28 @@ void SdlDisplay::bring_to_front() {
   SDL_ShowWindow(window_);
   shown_ = true;
   SDL_RestoreWindow(window_);
+  // On Wayland this asks for activation without an input serial, which
+  // compositors may only mark as urgent; a task bar's activation through the
+  // window list is obeyed.
   SDL_RaiseWindow(window_);
+  if (wayland_) activate_own_window();
 }
 
-bool SdlDisplay::open_direct(int32_t orientation, DirectDisplayInfo& out) {
+void SdlDisplay::activate_own_window() {
+  const std::u16string app_id = from_utf8(own_app_id());
+  for (const RunningWindow& window : window_list().windows()) {
+    if (window.app_id == app_id && window.title == options_.title) {
+      window_list().activate(window.window);
+      return;
+    }
+  }
+}
+
+// Frames are not rotated for the caller: the direct display reports the
+// screen's own orientation, whatever was asked.
+bool SdlDisplay::open_direct(int32_t, DirectDisplayInfo& out) {
   DisplayInfo screen = read_display_info();
-  out = DirectDisplayInfo{screen.screen_width, screen.screen_height, orientation};
+  out = DirectDisplayInfo{screen.screen_width, screen.screen_height, screen.orientation};
   return renderer_ != nullptr;
 }
 
@@ -390,6 +472,7 @@ void SdlDisplay::grab_keyboard(bool on) { SDL_SetWindowKeyboardGrab(window_, on 
 void SdlDisplay::set_text_input_rect(const Rect& rect) {
   SDL_Rect area{rect.x + origin_x_, rect.y + origin_y_, rect.width, rect.height};
   SDL_SetTextInputRect(&area);
+  if (!SDL_IsTextInputActive()) SDL_StartTextInput();
 }
 
 std::optional<InputPanelState> SdlDisplay::input_panel() {
@@ -397,9 +480,9 @@ std::optional<InputPanelState> SdlDisplay::input_panel() {
   return InputPanelState{SDL_IsScreenKeyboardShown(window_) == SDL_TRUE, read_display_info().screen_height};
 }
 
-// Where SDL has an on-screen keyboard, text input raises and lowers it.
+// Text input raises and lowers SDL's on-screen keyboard where it has one,
+// and the compositor's (through its text-input protocol) on Wayland.
 void SdlDisplay::show_input_panel(bool up) {
-  if (!SDL_HasScreenKeyboardSupport()) return;
   if (up) {
     SDL_StartTextInput();
   } else {

@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "platform/display.h"
+#include "platform/linux/wayland/wayland_output.h"
 
 namespace platform::sdl {
 
@@ -61,11 +62,17 @@ class SdlDisplay : public Display {
   explicit SdlDisplay(const DisplayOptions& options);
   bool create();
   bool translate(const SDL_Event& sdl, Event& out);
+  // Reads the compositor's description of the screen again (Wayland only).
+  void read_output();
+  void activate_own_window();
   bool headless() const;
   void wake_waiter();
   static Uint32 on_sdl_timer(Uint32 interval, void* param);
 
   DisplayOptions options_;
+  bool wayland_ = false;                        // on SDL's Wayland driver
+  std::optional<wayland::OutputFacts> output_;  // the screen as the compositor last described it
+  DisplayInfo logged_screen_;                   // the real screen as last logged
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

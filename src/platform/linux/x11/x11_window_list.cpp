@@ -89,7 +89,7 @@ class X11WindowList final : public WindowList {
         const std::optional<pid_t> local = pid_of(window);
         facts.program = local ? from_utf8(process_program(*local)) : std::u16string();
       }
-      if (!facts.title.empty()) found.push_back({window, facts.title, facts.program});
+      if (!facts.title.empty()) found.push_back({window, facts.title, facts.program, {}});
       seen.emplace(window, std::move(facts));
     }
     known_ = std::move(seen);

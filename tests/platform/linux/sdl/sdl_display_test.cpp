@@ -100,7 +100,16 @@ TEST_F(SdlDisplayTest, EmulatedScreenShowsTheClientAreaInsideIt) {
   EXPECT_EQ(info.dpi, 96);
 }
 
+TEST_F(SdlDisplayTest, TextInputIsOnOnlyWhileAFieldIsEdited) {
+  EXPECT_FALSE(SDL_IsTextInputActive()) << "no on-screen keyboard over the launcher";
+  display->set_text_input_rect(platform::Rect{4, 4, 40, 12});
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  display->show_input_panel(false);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
 TEST_F(SdlDisplayTest, KeysAndTextBecomeEvents) {
+  display->set_text_input_rect(platform::Rect{4, 4, 40, 12});  // a field is edited
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
   key.key.keysym.sym = SDLK_ESCAPE;
