@@ -8,6 +8,7 @@
 #include "app/program_options.h"
 #include "app/script_player.h"
 #include "device/power_messager.h"
+#include "gfx/font_rep.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/splash_form.h"
 #include "launcher/unlock_button.h"
@@ -91,6 +92,10 @@ int run_launcher(const std::vector<std::string>& arguments) {
     return 1;
   }
   Application application(kAppName, std::move(display));
+  if (!fonts_available()) {
+    application.message_box(kNoFontsText);
+    return 0;
+  }
   Properties splash_skin;
   if (!splash_skin.load_skin(kSplashSkin, application.client_info())) {
     application.message_box(kNoLanguagesText);

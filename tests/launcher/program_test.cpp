@@ -168,6 +168,15 @@ TEST_F(ProgramTest, LanguageSwitchChangesTheTexts) {
   EXPECT_GT(differing, 50) << "the menu button's caption is in the other language";
 }
 
+TEST_F(ProgramTest, WithoutAnyFontItSaysSoInBothLanguagesAndEnds) {
+  make_app();
+  write_bytes(work_ / "no-fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  xdg_.set_env("FONTCONFIG_FILE", file("no-fonts.conf").c_str());
+  EXPECT_EQ(run_script("wait 30\nscreenshot " + file("never.png") + "\n"), 0);
+  EXPECT_NE(last_output_.find("No fonts, please install a font\nНе найдены шрифты"), std::string::npos) << last_output_;
+  EXPECT_FALSE(fs::exists(file("never.png")));
+}
+
 TEST_F(ProgramTest, BrokenInstallationsEndWithAMessage) {
   struct Case {
     const char* what;
