@@ -12,6 +12,7 @@
 #include "launcher/launcher_texts.h"
 #include "launcher/splash_form.h"
 #include "launcher/unlock_button.h"
+#include "model/launcher_install.h"
 #include "model/log.h"
 #include "model/stopwatch.h"
 #include "skin/properties.h"
@@ -86,6 +87,7 @@ int run_launcher(const std::vector<std::string>& arguments) {
   log() << t0 << " " << tick_count() << " WinMain 0\n";
   if (Application::show_running_instance(options.command_line, kAppName)) return 0;
   log_step(" WinMain 1\n");
+  record_launcher_install_dir();
   std::unique_ptr<platform::Display> display = open_launcher_display(options, error);
   if (!display) {
     std::fprintf(stderr, "%s\n", error.c_str());

@@ -8,7 +8,9 @@
 
 #include "launcher_process.h"
 #include "model/file.h"
+#include "model/launcher_install.h"
 #include "model/paths.h"
+#include "model/registry.h"
 #include "platform/utf.h"
 
 namespace {
@@ -95,6 +97,10 @@ TEST_F(InstalledProgram, FirstStartOfAUserWorksFromTheInstalledFiles) {
   ASSERT_TRUE(favourites);
   EXPECT_NE(favourites->find(u"plain.desktop"), std::u16string::npos);
   EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 2) << "nothing written there";
+  std::u16string launcher_folder;
+  EXPECT_TRUE(read_string(std::u16string(u"HKEY_LOCAL_MACHINE\\Software\\Apps\\") + kLauncherAppKey, u"InstallDir",
+                          launcher_folder));
+  EXPECT_EQ(launcher_folder, from_utf8((prefix / "bin").string())) << "where the Today item looks for the launcher";
   fs::permissions(shared, fs::perms::owner_all, fs::perm_options::replace);
 }
 
