@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "launcher_process.h"
 #include "model/registry.h"
+#include "platform/png_writer.h"
 #include "platform/utf.h"
 #include "skin/skin_source_compiler.h"
 
@@ -26,6 +28,7 @@ constexpr int32_t kIconX = 31;
 // Menu entries: a panel from y 120 with a 20 px caption, rows of 30.
 int32_t menu_entry_y(int32_t entry) { return 140 + entry * 30 + 15; }
 constexpr uint16_t kLockPanel = 0x6000;  // #600000
+constexpr uint16_t kMenuRow = 0x0500;    // #00A000, a menu entry's background
 
 std::string hold_icon(int32_t y) { return "hold " + std::to_string(kIconX) + " " + std::to_string(y + 30) + " 15\nwait 3\n"; }
 std::string tap_entry(int32_t entry) { return "tap 120 " + std::to_string(menu_entry_y(entry)) + "\nwait 5\n"; }
@@ -91,12 +94,28 @@ TEST_F(ProgramTest, RunningProgramIsClosedFromItsMenu) {
 
 TEST_F(ProgramTest, HoldingTheLaunchersOwnIconOffersCloseWhichEndsIt) {
   make_app();
+  // Close shows no caption here, so the menu's picture tells its entry apart.
+  {
+    std::ofstream language(app() / "english.lng", std::ios::app);
+    language << "\nAppClose=\n";
+    ASSERT_TRUE(language);
+  }
   add_program("vantoro.desktop", "Vantoro", (app() / "vantoro").string());
   // Vantoro runs but stays among the applications: Add, Close, Cancel.
-  EXPECT_EQ(run_script("wait 12\n" + hold_icon(kFirstRowWithoutFavourites) + tap_entry(1) + "wait 50\nscreenshot " +
-                       file("never.png") + "\n"),
+  EXPECT_EQ(run_script("wait 12\n" + hold_icon(kFirstRowWithoutFavourites) + "screenshot " + file("menu.png") + "\n" +
+                       tap_entry(1) + "wait 50\nscreenshot " + file("never.png") + "\n"),
             0)
       << last_output_;
+  const std::optional<platform::Png565> menu = platform::read_png_565(file("menu.png"));
+  ASSERT_TRUE(menu);
+  auto caption_pixels = [&](int32_t entry) {
+    int count = 0;
+    for (int32_t y = menu_entry_y(entry) - 10; y < menu_entry_y(entry) + 10; ++y)
+      for (int32_t x = 8; x < 120; ++x) count += menu->pixels[size_t(y) * size_t(menu->width) + size_t(x)] != kMenuRow;
+    return count;
+  };
+  EXPECT_GT(caption_pixels(0), 0) << "Add to favourites";
+  EXPECT_EQ(caption_pixels(1), 0) << "the entry tapped is Close";
   EXPECT_FALSE(fs::exists(file("never.png"))) << "Close ended the launcher before the script did";
 }
 
