@@ -60,7 +60,7 @@ Application::Application(std::u16string name, std::unique_ptr<platform::Display>
       name_(std::move(name)),
       host_(name_, *this, std::move(display)),
       channel_(receive_command_lines(host_)),
-      font_(Font::create(FontDesc{10, 1, 0, 0, 0, u"Tahoma"})) {
+      font_(Font::create(FontDesc{10, 1, 0, 0, 0, u"Tahoma"}, host_.client_info().dpi)) {
   char address[32];
   std::snprintf(address, sizeof address, "%p", static_cast<void*>(this));
   log() << "Application::Application() this=" << address << "\n";

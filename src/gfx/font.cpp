@@ -4,8 +4,8 @@
 
 Font::Font(FontRep* rep, std::atomic<int32_t>* count) : rep_(rep), count_(count) {}
 
-Font Font::create(const FontDesc& desc) {
-  auto rep = std::make_unique<FontRep>(desc);
+Font Font::create(const FontDesc& desc, int32_t screen_dpi) {
+  auto rep = std::make_unique<FontRep>(desc, screen_dpi);
   auto* count = new std::atomic<int32_t>(1);
   return Font(rep.release(), count);
 }

@@ -14,7 +14,8 @@ class Font {
  public:
   // Shares the process-wide placeholder (size 0, no platform face).
   Font();
-  static Font create(const FontDesc& desc);
+  // screen_dpi, the screen's vertical dots per inch, is only logged.
+  static Font create(const FontDesc& desc, int32_t screen_dpi = 96);
   // The default value of every "font" attribute: a copy of the placeholder.
   static const Font& default_font();
 

@@ -9,32 +9,44 @@
 
 namespace {
 
-// Text is laid out at a fixed 96 dots per inch whatever the screen's density;
-// high-density skins double the scale instead.
-constexpr int32_t kDotsPerInch = 96;
 constexpr size_t kFaceNameLimit = 31;
 constexpr size_t kScratchSize = 100;
+// The face the platform draws with when a font cannot be made.
+constexpr char16_t kDefaultFace[] = u"DejaVu Sans";
 
 }  // namespace
 
-FontRep::FontRep(const FontDesc& desc) : desc_(desc) {
-  if (desc.size != 0) open_face();
+bool fonts_available() {
+  platform::FaceRequest request;
+  request.name = kDefaultFace;
+  return platform::font_engine().open_face(request) != nullptr;
+}
+
+FontRep::FontRep(const FontDesc& desc, int32_t screen_dpi) : desc_(desc) {
+  if (desc.size != 0) open_face(screen_dpi);
   missing_.reserve(kScratchSize);
   missing_at_.reserve(kScratchSize);
   widths_.resize(kScratchSize);
   advances_.resize(kScratchSize);
 }
 
-void FontRep::open_face() {
+void FontRep::open_face(int32_t screen_dpi) {
   const unsigned started = tick_count();
-  log() << "dpiy=" << kDotsPerInch << " log_font.lfHeight=" << -desc_.pixel_height() << "}\n";
+  // Only logged: text is laid out at a fixed 96 dots per inch whatever the
+  // screen's density; high-density skins double the scale instead.
+  log() << "dpiy=" << screen_dpi << " log_font.lfHeight=" << -desc_.pixel_height() << "}\n";
   platform::FaceRequest request;
   request.name = desc_.face.substr(0, kFaceNameLimit);
   request.pixel_height = static_cast<int32_t>(std::min<int64_t>(desc_.pixel_height(), INT32_MAX));
   request.bold = desc_.bold != 0;
   request.italic = desc_.italic != 0;
   face_ = platform::font_engine().open_face(request);
-  if (!face_) log() << "ERROR: FontRep::FontRep() Failed to create font\n";
+  if (!face_) {
+    log() << "ERROR: FontRep::FontRep() Failed to create font\n";
+    // Measure and draw with the platform's own face instead, at the same size.
+    request.name = kDefaultFace;
+    face_ = platform::font_engine().open_face(request);
+  }
   log() << "Creating font: {" << desc_.face << "} elapsed=" << (tick_count() - started) * 0.001 << "\n";
   if (!face_) {
     height_ = 20;  // what a failed metrics query gives
@@ -69,7 +81,8 @@ void FontRep::fill_widths(std::u16string_view text) {
 
 void FontRep::measure_missing() {
   if (!face_) {
-    // Nothing to ask: the placeholder and a failed font measure 0.
+    // Nothing to ask: the placeholder, and a font made while the platform
+    // had no face at all, measure 0.
     for (uint32_t at : missing_at_) widths_[at] = 0;
     return;
   }

@@ -14,11 +14,17 @@
 #include "gfx/point.h"
 #include "platform/font_engine.h"
 
+// True when the platform can make a face at all; without one every text
+// measures width 0 and draws nothing.
+bool fonts_available();
+
 class FontRep final : public CacheHolder {
  public:
   // Size 0 makes a representation without a platform face (the placeholder):
-  // it measures every text as width 0, height 0 and draws nothing.
-  explicit FontRep(const FontDesc& desc);
+  // it measures every text as width 0, height 0 and draws nothing. A face
+  // the platform cannot make is replaced by its default face at the same
+  // size. screen_dpi (the screen's vertical density) is only logged.
+  FontRep(const FontDesc& desc, int32_t screen_dpi);
   ~FontRep() override;
 
   // Empties the width cache (the screen was rotated).
@@ -29,7 +35,7 @@ class FontRep final : public CacheHolder {
   int32_t descent() const { return descent_; }
   int32_t ascent() const { return height_ - descent_; }
   const platform::FaceMetrics& metrics() const { return metrics_; }
-  // Null when no platform face could be made.
+  // Null for the placeholder and when the platform has no face at all.
   platform::FontFace* face() const { return face_.get(); }
 
   // Sum of the cached advance widths (see Font::measure). Characters not in
@@ -43,7 +49,7 @@ class FontRep final : public CacheHolder {
   size_t width_cache_size() const { return width_cache_.size(); }
 
  private:
-  void open_face();
+  void open_face(int32_t screen_dpi);
   void fill_widths(std::u16string_view text);
   void measure_missing();
 

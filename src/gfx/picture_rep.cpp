@@ -15,16 +15,21 @@ namespace {
 // picture's runs; shorter ones go through the blitter's tiling.
 constexpr int32_t kRunTilePeriod = 16;
 
-// The source band that the middle of an axis repeats: [b, c), or, when the
-// middle is empty, the one pixel beside the seam (the last of the head or the
-// first of the tail) so that nothing outside the region is read.
+// The source band that the middle of an axis repeats: [b, c). An empty
+// middle has no band of its own. Drawn no longer than head + tail, the one
+// middle pixel comes from column b, the first of the tail. Drawn longer, or
+// when there is no tail, the pixel beside the seam repeats (the last of the
+// head, else the first of the tail), so that nothing outside the region is
+// read.
 struct Band {
   int32_t from;
   int32_t to;
 };
 
-std::optional<Band> middle_band(int32_t a, int32_t b, int32_t c, int32_t d) {
+std::optional<Band> middle_band(int32_t a, int32_t b, int32_t c, int32_t d, int32_t length) {
   if (c > b) return Band{b, c};
+  const bool shared = int64_t{length} <= int64_t{b - a} + (d - c);
+  if (shared && c < d) return Band{c, c + 1};
   if (b > a) return Band{b - 1, b};
   if (c < d) return Band{c, c + 1};
   return std::nullopt;
@@ -113,7 +118,7 @@ void PictureRep::draw(RenderSurface& surface, Point pos, Point size, const Pictu
   const AxisPlan px = plan_axis(pos.x, size.x, a.x, b.x, c.x, d.x, lo.x, static_cast<int32_t>(hi_x));
   const AxisPlan py = plan_axis(pos.y, size.y, a.y, b.y, c.y, d.y, lo.y, static_cast<int32_t>(hi_y));
   if (px.len <= 0 || py.len <= 0) return;
-  const ColumnPainter painter(blitter, *surface_, runs_, px, middle_band(a.x, b.x, c.x, d.x), shift);
+  const ColumnPainter painter(blitter, *surface_, runs_, px, middle_band(a.x, b.x, c.x, d.x, size.x), shift);
 
   // The bitmap rows of the y plan, destination row by destination row, in
   // batches; each part of the plan is a range of consecutive source indices.
@@ -137,7 +142,7 @@ void PictureRep::draw(RenderSurface& surface, Point pos, Point size, const Pictu
     }
   };
   add_range(py.head_src, py.head_len);
-  if (const auto band = middle_band(a.y, b.y, c.y, d.y)) {
+  if (const auto band = middle_band(a.y, b.y, c.y, d.y, size.y)) {
     int32_t index = band->from + py.phase;
     for (int32_t left = py.mid_len; left > 0;) {
       const int32_t k = std::min(left, band->to - index);

@@ -26,7 +26,8 @@ std::u16string prepare(std::u16string_view text, bool wrap) {
 
 class Tokenizer {
  public:
-  Tokenizer(std::u16string_view text, const Font& font, Color color) : text_(text), font_(font), color_(color) {
+  Tokenizer(std::u16string_view text, const Font& font, Color color, bool keep_line_start_blanks)
+      : text_(text), font_(font), color_(color), keep_line_start_blanks_(keep_line_start_blanks) {
     const Point blank = font.measure(u" ");
     space_width_ = blank.x;
     blank_height_ = blank.y;
@@ -35,7 +36,7 @@ class Tokenizer {
   std::vector<TextWord> run() {
     leading_line_feeds();
     while (pos_ < text_.size()) {
-      if (at_line_start_ && !skip_line_start_blanks()) break;
+      if (at_line_start_ && !keep_line_start_blanks_ && !skip_line_start_blanks()) break;
       next_record();
     }
     return std::move(words_);
@@ -92,6 +93,7 @@ class Tokenizer {
   std::u16string_view text_;
   const Font& font_;
   Color color_;
+  bool keep_line_start_blanks_;
   int32_t space_width_ = 0;
   int32_t blank_height_ = 0;
   size_t pos_ = 0;
@@ -120,10 +122,11 @@ bool is_text_blank(char16_t ch) {
          ch == 0x205F || ch == 0x3000;
 }
 
-TextWords build_text_words(std::u16string_view text, const Font& font, Color color, bool wrap) {
+TextWords build_text_words(std::u16string_view text, const Font& font, Color color, bool wrap,
+                           bool keep_line_start_blanks) {
   const std::u16string prepared = prepare(text, wrap);
   TextWords out;
-  out.words = Tokenizer(prepared, font, color).run();
+  out.words = Tokenizer(prepared, font, color, keep_line_start_blanks).run();
   out.text_width = needed_width(out.words, wrap);
   return out;
 }

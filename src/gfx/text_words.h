@@ -21,5 +21,8 @@ struct TextWords {
 
 // Tabs become four blanks; without wrap, carriage returns and line feeds
 // become blanks too. Blanks at the start of a line are dropped unless a line
-// feed follows them (they then make a record of their own with an empty word).
-TextWords build_text_words(std::u16string_view text, const Font& font, Color color, bool wrap);
+// feed follows them (they then make a record of their own with an empty
+// word). An edit field keeps them all (keep_line_start_blanks), so that its
+// records hold every character it was given.
+TextWords build_text_words(std::u16string_view text, const Font& font, Color color, bool wrap,
+                           bool keep_line_start_blanks = false);

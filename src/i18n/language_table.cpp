@@ -1,13 +1,14 @@
 #include "i18n/language_table.h"
 
 #include "base/file.h"
+#include "base/white_space.h"
 
 namespace {
 
 bool is_line_end(char16_t c) { return c == u'\r' || c == u'\n'; }
+bool is_space(char16_t c) { return is_white_space(c); }
 // Blanks separate a key from its text; they never end a line.
-bool is_blank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; }
-bool is_space(char16_t c) { return is_blank(c) || is_line_end(c); }
+bool is_blank(char16_t c) { return is_space(c) && !is_line_end(c); }
 
 }  // namespace
 

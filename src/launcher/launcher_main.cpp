@@ -10,11 +10,13 @@
 #include "app/script_player.h"
 #include "device/phone_state_bridge.h"
 #include "device/power_messager.h"
+#include "gfx/font_rep.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/splash_form.h"
 #include "launcher/unlock_button.h"
 #include "base/log.h"
 #include "base/stopwatch.h"
+#include "catalogue/launcher_install.h"
 #include "skin/properties.h"
 #include "skin/skin_errors.h"
 #include "platform/registry.h"
@@ -87,8 +89,13 @@ int run_launcher(const std::vector<std::string>& arguments) {
   ProgramStart start = start_program(arguments, kAppName, open_launcher_display);
   if (start.exit_code) return *start.exit_code;
   log_step(" WinMain 1\n");
+  record_launcher_install_dir();
   const ProgramOptions& options = start.options;
   Application application(kAppName, std::move(start.display));
+  if (!fonts_available()) {
+    application.message_box(kNoFontsText);
+    return 0;
+  }
   Properties splash_skin;
   if (!splash_skin.load_skin(kSplashSkin, application.client_info())) {
     application.message_box(kNoLanguagesText);

@@ -11,3 +11,7 @@ inline constexpr char16_t kMainSkin[] = u"%app_path%/skins/bin/default.skin";
 // languages, since no language could be loaded.
 inline constexpr char16_t kNoLanguagesText[] =
     u"No languages, please reinstall\nНе найдены языковые файлы, нужна переустановка\n";
+// Shown when the platform cannot make any font: without one no text would
+// show, not even the other messages, so it comes in both languages too.
+inline constexpr char16_t kNoFontsText[] =
+    u"No fonts, please install a font\nНе найдены шрифты, нужно установить шрифт\n";

@@ -29,8 +29,9 @@ void GeometryListener::y_changed(Node&, int32_t) {}
 
 Node::Node(Node* parent) : parent_(parent) {
   if (!parent) return;
+  // Visibility is taken from the parent; "parent enabled" starts at 1 and
+  // follows the parent from its next set_enabled on.
   parent_visible_ = parent->shown();
-  parent_enabled_ = parent->enabled_ && parent->parent_enabled_;
   form_ = parent->form_;
   parent->add_child(this);
 }

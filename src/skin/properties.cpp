@@ -103,7 +103,7 @@ void PropertiesImpl::build(const std::u16string& folder, const DisplayInfo& disp
     desc.italic = parsed.italic;
     desc.underline = parsed.underline;
     desc.face = parsed.face;
-    fonts_.push_back(Font::create(desc));
+    fonts_.push_back(Font::create(desc, display.dpi));
   }
   strings_.reserve(file->string_count());
   for (uint32_t i = 0; i < file->string_count(); ++i) strings_.push_back(file->text(i));

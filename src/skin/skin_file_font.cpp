@@ -5,11 +5,7 @@
 #include <limits>
 #include <optional>
 
-bool is_font_description_space(char16_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
+#include "base/white_space.h"
 
 namespace {
 
@@ -20,7 +16,7 @@ struct Cursor {
   bool done() const { return at >= text.size(); }
   char16_t peek() const { return text[at]; }
   void skip_space() {
-    while (!done() && is_font_description_space(peek())) ++at;
+    while (!done() && is_white_space(peek())) ++at;
   }
 };
 

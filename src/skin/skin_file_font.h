@@ -25,6 +25,3 @@ struct ParsedFontDescription {
 // without digits (but not empty) sets the size to 0; four numbers and nothing
 // else give an empty face name.
 ParsedFontDescription parse_font_description(std::u16string_view text, const FontDescription& defaults = {});
-
-// White space as the description grammar sees it (the Unicode White_Space set).
-bool is_font_description_space(char16_t c);

@@ -6,6 +6,7 @@
 #include "widgets/text/text.h"
 #include "catalogue/launch.h"
 #include "base/log.h"
+#include "catalogue/launcher_install.h"
 
 namespace {
 
@@ -13,8 +14,6 @@ constexpr char16_t kMessengerKey[] = u"ORBA Quip-Talk";
 constexpr char16_t kMessengerFile[] = u"QuipTalk.exe";
 constexpr char16_t kContactsKey[] = u"ORBA Peoplewave";
 constexpr char16_t kContactsFile[] = u"Peoplewave.exe";
-constexpr char16_t kLauncherKey[] = u"ORBA Vantoro";
-constexpr char16_t kLauncherFile[] = u"Vantoro.exe";
 
 std::u16string decimal(int32_t number) {
   const std::string digits = std::to_string(number);
@@ -91,7 +90,7 @@ void TodayMainForm::on_click(Button& button, const ClickInfo&) {
 
 void TodayMainForm::LauncherListener::on_click(Button& button, const ClickInfo&) {
   std::u16string launcher;
-  if (&button == form_.launcher_element_ && find_install_dir(kLauncherKey, kLauncherFile, launcher)) {
+  if (&button == form_.launcher_element_ && find_install_dir(kLauncherAppKey, kLauncherProgram, launcher)) {
     execute_file(launcher, u"");
   }
 }

@@ -9,6 +9,7 @@
 #include "platform/registry.h"
 #include "catalogue/system_programs.h"
 #include "base/utf.h"
+#include "catalogue/launcher_install.h"
 #include "support/argv_recorder.h"
 #include "support/scoped_registry.h"
 #include "support/test_paths.h"
@@ -116,6 +117,25 @@ TEST_F(LaunchTest, FindInstallDir) {
   EXPECT_TRUE(find_install_dir(u"ORBA App", u"App.exe", out));
   std::filesystem::create_directories(dir_ / "install/Folder.exe");
   EXPECT_TRUE(find_install_dir(u"ORBA App", u"Folder.exe", out));  // a folder of that name counts
+}
+
+TEST_F(LaunchTest, TheLauncherRecordsItsFolderUnlessAnotherInstallationIsThere) {
+  const std::u16string key = std::u16string(u"HKEY_LOCAL_MACHINE\\Software\\Apps\\") + kLauncherAppKey;
+  std::u16string recorded;
+  for (const char* folder : {"first", "second"}) write_bytes(dir_ / folder / "vantoro", "");
+  set_app_path_for_testing(path("first/vantoro"));
+  record_launcher_install_dir();
+  ASSERT_TRUE(find_install_dir(kLauncherAppKey, kLauncherProgram, recorded));
+  EXPECT_EQ(recorded, path("first") + u"\\vantoro");
+  set_app_path_for_testing(path("second/vantoro"));
+  record_launcher_install_dir();
+  EXPECT_TRUE(read_string(key, u"InstallDir", recorded));
+  EXPECT_EQ(recorded, path("first")) << "the first is still there";
+  std::filesystem::remove(dir_ / "first/vantoro");
+  record_launcher_install_dir();
+  EXPECT_TRUE(read_string(key, u"InstallDir", recorded));
+  EXPECT_EQ(recorded, path("second"));
+  set_app_path_for_testing(get_app_path());
 }
 
 TEST_F(LaunchTest, FileInfo) {

@@ -8,6 +8,7 @@
 #include "font_test_support.h"
 #include "gfx/font_cache.h"
 #include "base/utf.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -101,6 +102,56 @@ TEST_F(FontCreate, WithoutAFaceTheFontMeasuresZeroWidthsInADefaultCell) {
   std::vector<int32_t> positions;
   EXPECT_EQ(font.measure(u"ab", 0, nullptr, nullptr, &positions), Point(0, 20));
   EXPECT_EQ(positions, (std::vector<int32_t>{0, 0}));
+}
+
+// An engine that cannot make one face name and makes the others as the
+// platform's own engine does.
+class RefusingEngine final : public platform::FontEngine {
+ public:
+  explicit RefusingEngine(std::u16string refused) : refused_(std::move(refused)) { platform::set_font_engine(this); }
+  ~RefusingEngine() override { platform::set_font_engine(nullptr); }
+  std::unique_ptr<platform::FontFace> open_face(const platform::FaceRequest& request) override {
+    asked.push_back(request);
+    return request.name == refused_ ? nullptr : real_->open_face(request);
+  }
+  std::vector<platform::FaceRequest> asked;
+
+ private:
+  std::u16string refused_;
+  std::unique_ptr<platform::FontEngine> real_ = platform::make_platform_font_engine();
+};
+
+TEST_F(FontCreate, AFaceThePlatformCannotMakeIsReplacedByItsDefaultFace) {
+  LogCapture log;
+  RefusingEngine engine(u"Broken");
+  FontDesc desc = sans(12);
+  desc.face = u"Broken";
+  desc.bold = 1;
+  Font font = Font::create(desc);
+  ASSERT_EQ(engine.asked.size(), 2u);
+  EXPECT_EQ(engine.asked[1].name, u"DejaVu Sans");
+  EXPECT_EQ(engine.asked[1].pixel_height, 16);
+  EXPECT_TRUE(engine.asked[1].bold);
+  ASSERT_NE(font.rep().face(), nullptr);
+  EXPECT_EQ(font.desc().face, u"Broken");
+  FontDesc fallback = sans(12);
+  fallback.bold = 1;
+  const Font same = Font::create(fallback);
+  EXPECT_EQ(font.height(), same.height());
+  EXPECT_EQ(font.measure(u"Text"), same.measure(u"Text")) << "measured with the default face";
+  EXPECT_NE(log.text().find("ERROR: FontRep::FontRep() Failed to create font\n"), std::string::npos);
+  EXPECT_TRUE(fonts_available());
+}
+
+TEST_F(FontCreate, WithoutAnyFaceNoFontsAreAvailable) {
+  NoFaceEngine engine;
+  EXPECT_FALSE(fonts_available());
+}
+
+TEST_F(FontCreate, CreationLogsTheScreensDensity) {
+  LogCapture log;
+  Font font = Font::create(sans(12), 192);
+  EXPECT_NE(log.text().find("dpiy=192 log_font.lfHeight=-16}\n"), std::string::npos) << log.text();
 }
 
 TEST_F(FontCreate, HandlesShareOneRepresentation) {

@@ -87,26 +87,34 @@ TEST(Picture, NineSliceAlongOneAxis) {
   }
 }
 
-TEST(Picture, EmptyMiddleRepeatsThePixelBesideTheSeam) {
+// A picture 1..6 with b = c: drawn no longer than head + tail, the one middle
+// pixel is column b (the first of the tail); drawn longer, the pixel beside
+// the seam repeats.
+TEST(Picture, EmptyMiddleBand) {
   const struct {
-    int32_t b, c, clip_left;
+    int32_t b, width, clip_left;
     std::vector<uint16_t> expected;
   } cases[] = {
-      {3, 3, 0, {1, 2, 3, 3, 3, 3, 3, 4, 5, 6}},
-      {3, 3, 5, {0, 0, 0, 0, 0, 3, 3, 4, 5, 6}},  // clipped inside the middle
-      {0, 0, 0, {1, 1, 1, 1, 1, 1, 1, 1, 2, 3}},  // no head: first pixel of the tail
-      {6, 6, 0, {1, 2, 3, 4, 5, 6, 6, 6, 6, 6}},  // no tail: last pixel of the head
+      {3, 6, 0, {1, 2, 3, 4, 5, 6}},  // its own width: the picture as it is
+      {3, 5, 0, {1, 2, 4, 5, 6}},
+      {3, 4, 0, {1, 2, 4, 6}},
+      {3, 6, 3, {0, 0, 0, 4, 5, 6}},  // clipped up to the middle pixel
+      {3, 10, 0, {1, 2, 3, 3, 3, 3, 3, 4, 5, 6}},
+      {3, 10, 5, {0, 0, 0, 0, 0, 3, 3, 4, 5, 6}},  // clipped inside the middle
+      {0, 10, 0, {1, 1, 1, 1, 1, 1, 1, 1, 2, 3}},  // no head: first pixel of the tail
+      {6, 10, 0, {1, 2, 3, 4, 5, 6, 6, 6, 6, 6}},  // no tail: last pixel of the head
+      {6, 4, 0, {1, 2, 3, 6}},                     // no tail, shared: column b lies outside
   };
   CopyBlitter copy;
   for (const auto& c : cases) {
     Picture p = picture_of({{1, 2, 3, 4, 5, 6}});
     p.b = {c.b, 0};
-    p.c = {c.c, 1};
-    p.d = {c.c == 0 ? 3 : 6, 1};
-    RenderSurface s({10, 1});
-    ClipScope clip(s, {c.clip_left, 0}, {10, 1});
-    p.draw(s, {0, 0}, {10, 1}, copy);
-    EXPECT_EQ(row_of(s, 0), c.expected) << c.b << " " << c.clip_left;
+    p.c = {c.b, 1};
+    p.d = {c.b == 0 ? 3 : 6, 1};
+    RenderSurface s({c.width, 1});
+    ClipScope clip(s, {c.clip_left, 0}, {c.width, 1});
+    p.draw(s, {0, 0}, {c.width, 1}, copy);
+    EXPECT_EQ(row_of(s, 0), c.expected) << "b " << c.b << " width " << c.width << " clip " << c.clip_left;
   }
 }
 

@@ -44,6 +44,16 @@ TEST_F(TextWordsTest, BlanksTabsAndLineFeedsSeparateWords) {
     const TextWords built = build_text_words(c.text, font_, Color(), c.wrap);
     EXPECT_EQ(describe(built.words), c.words) << to_utf8(c.text) << " wrap " << c.wrap;
   }
+  // An edit field keeps every blank: its records hold all it was given.
+  const Case kept[] = {
+      {u"  lead  \n  \nx ", true, {"[2,0]", "lead[2,1]", "[2,1]", "x[1,0]"}},
+      {u"   ", false, {"[3,0]"}},
+      {u" a", false, {"[1,0]", "a[0,0]"}},
+  };
+  for (const Case& c : kept) {
+    const TextWords built = build_text_words(c.text, font_, Color(), c.wrap, true);
+    EXPECT_EQ(describe(built.words), c.words) << to_utf8(c.text) << " wrap " << c.wrap;
+  }
 }
 
 TEST_F(TextWordsTest, RecordsAreMeasuredInTheirFont) {

@@ -31,6 +31,13 @@ RenderSurface drawn_at(VisibilityAnimation& animation, double progress, RenderSu
   return target;
 }
 
+// A face with one value per row (base + row), so that its orientation shows.
+RenderSurface rows_from(uint16_t base) {
+  RenderSurface s({kSide, kSide});
+  for (int32_t y = 0; y < kSide; ++y) std::fill(s.buffer()->row(y), s.buffer()->row(y) + kSide, uint16_t(base + y));
+  return s;
+}
+
 // The pixel at (x, y) relative to the animation's place.
 uint16_t at(const RenderSurface& s, int32_t x, int32_t y) { return s.buffer()->row(kPos.y + y)[kPos.x + x]; }
 
@@ -164,12 +171,7 @@ TEST(SlideAnimation, PushesTheOldContentOut) {
 }
 
 TEST(FlipAnimation, TurnsTheOldOverToShowTheNew) {
-  // The new content has one value per row, so orientation shows.
-  auto rows = [] {
-    RenderSurface s({kSide, kSide});
-    for (int32_t y = 0; y < kSide; ++y) std::fill(s.buffer()->row(y), s.buffer()->row(y) + kSide, uint16_t(0x100 + y));
-    return s;
-  };
+  auto rows = [] { return rows_from(0x100); };
   FlipAnimation flip;
   RenderSurface target = drawn_at(flip, 0.0, rows());
   for (int32_t y : {0, 7, 19}) {
@@ -206,10 +208,11 @@ TEST(FlipAnimation, TurnsTheOldOverToShowTheNew) {
 }
 
 TEST(FlipAnimation, HidingPlaysTheSameTurnBackwards) {
+  // Both faces show their orientation: an upside-down face while hiding differs.
   FlipAnimation show, hide;
-  show.start(filled({kSide, kSide}, kOld), 1, filled({kSide, kSide}, kNew));
-  hide.start(filled({kSide, kSide}, kOld), -1, filled({kSide, kSide}, kNew));
-  for (double t : {1.0, 0.8, 0.3}) {
+  show.start(rows_from(0x100), 1, rows_from(0x200));
+  hide.start(rows_from(0x100), -1, rows_from(0x200));
+  for (double t : {1.0, 0.8, 0.3, 0.1}) {
     show.set_progress(t);
     hide.set_progress(t);
     RenderSurface a = filled({30, 30}, kBack), b = filled({30, 30}, kBack);

@@ -36,6 +36,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"KeyAndEqualsOnly", u"Exit=\n", {{u"Exit", u""}}},
         ParseCase{"KeyWithTrailingBlanksDoesNotTakeNextLine", u"Exit   \nNext=2", {{u"Exit", u""}, {u"Next", u"2"}}},
         ParseCase{"LeadingWhiteSpace", u" \t Exit=Quit", {{u"Exit", u"Quit"}}},
+        // White space is the Unicode set, as in the skin's font descriptions;
+        // only a carriage return or a line feed ends a line.
+        ParseCase{"UnicodeBlanksSeparate", u"Key\u00A0Text\n\u3000Next\u2028\u0085Word",
+                  {{u"Key", u"Text"}, {u"Next", u"Word"}}},
+        ParseCase{"UnicodeBlanksInTheTextStay", u"a=x\u2029y\u00A0", {{u"a", u"x\u2029y\u00A0"}}},
         ParseCase{"AnyMixOfLineEnds", u"a=1\rb=2\nc=3\r\nd=4\n\re=5",
                   {{u"a", u"1"}, {u"b", u"2"}, {u"c", u"3"}, {u"d", u"4"}, {u"e", u"5"}}},
         ParseCase{"LineWithoutKeySkipped", u"Exit\n=orphan\nX=1", {{u"Exit", u""}, {u"X", u"1"}}},

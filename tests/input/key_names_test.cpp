@@ -6,13 +6,16 @@
 
 namespace {
 
-TEST(KeyNames, TableHoldsEveryCodeInStorageOrder) {
-  auto table = key_name_table();
-  ASSERT_EQ(table.size(), 65u);
-  for (uint32_t code = 0; code <= 55; ++code) EXPECT_EQ(table[code].code, code);
-  const uint32_t tail[] = {58, 59, 56, 57, 60, 61, 62, 63, 64};
-  for (size_t i = 0; i < std::size(tail); ++i) EXPECT_EQ(table[56 + i].code, tail[i]);
-  for (const KeyNameEntry& entry : table) EXPECT_EQ(entry.wide_name, nullptr);
+// Skins bind keys by name: every code 0 to 64 has one name, and that name
+// gives back the same code.
+TEST(KeyNames, EveryCodeHasANameThatParsesBack) {
+  for (uint32_t code = 0; code <= 64; ++code) {
+    std::u16string name;
+    ASSERT_TRUE(key_name(code, name)) << code;
+    uint32_t parsed = 99;
+    EXPECT_TRUE(parse_key_name(std::u16string_view(name), parsed)) << code;
+    EXPECT_EQ(parsed, code);
+  }
 }
 
 TEST(KeyNames, VirtualKeysMapToCodes) {

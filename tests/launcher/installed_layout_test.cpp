@@ -10,6 +10,8 @@
 #include "base/file.h"
 #include "base/paths.h"
 #include "base/utf.h"
+#include "catalogue/launcher_install.h"
+#include "platform/registry.h"
 
 namespace {
 
@@ -93,6 +95,10 @@ TEST_F(InstalledProgram, FirstStartOfAUserWorksFromTheInstalledFiles) {
   ASSERT_TRUE(favourites);
   EXPECT_NE(favourites->find(u"plain.desktop"), std::u16string::npos);
   EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 2) << "nothing written there";
+  std::u16string launcher_folder;
+  EXPECT_TRUE(read_string(std::u16string(u"HKEY_LOCAL_MACHINE\\Software\\Apps\\") + kLauncherAppKey, u"InstallDir",
+                          launcher_folder));
+  EXPECT_EQ(launcher_folder, from_utf8((prefix / "bin").string())) << "where the Today item looks for the launcher";
   fs::permissions(shared, fs::perms::owner_all, fs::perm_options::replace);
 }
 

@@ -64,6 +64,7 @@ constexpr int32_t kFirstRowWithoutFavourites = 24 + 40 + 16 + 16;  // icons of t
 constexpr int32_t kFirstRowWithFavourites = 24 + 40 + 16;
 constexpr int32_t kIconX = 31;
 constexpr uint16_t kLockPanel = 0x6000;  // #600000
+constexpr uint16_t kMenuRow = 0x0500;    // #00A000, a menu entry's background
 // Menu entries: a panel from y 120 with a 20 px caption, rows of 30.
 inline int32_t menu_entry_y(int32_t entry) { return 140 + entry * 30 + 15; }
 // Script lines that open the item menu of the first icon of the row at `y`,

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "launcher_process.h"
 #include "platform/registry.h"
 #include "base/utf.h"
 #include "skin/compiler/skin_source_compiler.h"
+#include "platform/png_writer.h"
 
 namespace {
 
@@ -80,12 +82,28 @@ TEST_F(ProgramTest, RunningProgramIsClosedFromItsMenu) {
 
 TEST_F(ProgramTest, HoldingTheLaunchersOwnIconOffersCloseWhichEndsIt) {
   make_app();
+  // Close shows no caption here, so the menu's picture tells its entry apart.
+  {
+    std::ofstream language(app() / "english.lng", std::ios::app);
+    language << "\nAppClose=\n";
+    ASSERT_TRUE(language);
+  }
   add_program("vantoro.desktop", "Vantoro", (app() / "vantoro").string());
   // Vantoro runs but stays among the applications: Add, Close, Cancel.
-  EXPECT_EQ(run_script("wait 12\n" + hold_icon(kFirstRowWithoutFavourites) + tap_entry(1) + "wait 50\nscreenshot " +
-                       file("never.png") + "\n"),
+  EXPECT_EQ(run_script("wait 12\n" + hold_icon(kFirstRowWithoutFavourites) + "screenshot " + file("menu.png") + "\n" +
+                       tap_entry(1) + "wait 50\nscreenshot " + file("never.png") + "\n"),
             0)
       << last_output_;
+  const std::optional<platform::Png565> menu = platform::read_png_565(file("menu.png"));
+  ASSERT_TRUE(menu);
+  auto caption_pixels = [&](int32_t entry) {
+    int count = 0;
+    for (int32_t y = menu_entry_y(entry) - 10; y < menu_entry_y(entry) + 10; ++y)
+      for (int32_t x = 8; x < 120; ++x) count += menu->pixels[size_t(y) * size_t(menu->width) + size_t(x)] != kMenuRow;
+    return count;
+  };
+  EXPECT_GT(caption_pixels(0), 0) << "Add to favourites";
+  EXPECT_EQ(caption_pixels(1), 0) << "the entry tapped is Close";
   EXPECT_FALSE(fs::exists(file("never.png"))) << "Close ended the launcher before the script did";
 }
 
@@ -155,6 +173,15 @@ TEST_F(ProgramTest, LanguageSwitchChangesTheTexts) {
     }
   }
   EXPECT_GT(differing, 50) << "the menu button's caption is in the other language";
+}
+
+TEST_F(ProgramTest, WithoutAnyFontItSaysSoInBothLanguagesAndEnds) {
+  make_app();
+  write_bytes(work_ / "no-fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  xdg_.set_env("FONTCONFIG_FILE", file("no-fonts.conf").c_str());
+  EXPECT_EQ(run_script("wait 30\nscreenshot " + file("never.png") + "\n"), 0);
+  EXPECT_NE(last_output_.find("No fonts, please install a font\nНе найдены шрифты"), std::string::npos) << last_output_;
+  EXPECT_FALSE(fs::exists(file("never.png")));
 }
 
 TEST_F(ProgramTest, BrokenInstallationsEndWithAMessage) {

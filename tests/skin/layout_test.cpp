@@ -216,7 +216,10 @@ TEST(Table, InvisibleChildKeepsItsPlace) {
   EXPECT_EQ(b->position().x, 50);
 }
 
-TEST(Layout, AbsurdValuesWrapWithoutTrapping) {
+// Crash-only: passes unless the arithmetic traps (the sanitizer build stops
+// at a signed overflow) or reads out of bounds; the places it gives are not
+// checked.
+TEST(Layout, CrashOnlyAbsurdValuesWrapWithoutTrapping) {
   HTable table(nullptr);
   for (int i = 0; i < 3; ++i) {
     auto* child = new Sized(&table, Point(INT32_MAX, INT32_MAX), Point(INT32_MAX - 5, 0));
@@ -227,7 +230,6 @@ TEST(Layout, AbsurdValuesWrapWithoutTrapping) {
   table.cached_measure(Axis::x, preferred, minimum);
   table.set_x(INT32_MAX, INT32_MAX);
   table.set_y(INT32_MIN, INT32_MAX);
-  SUCCEED();
 }
 
 }  // namespace

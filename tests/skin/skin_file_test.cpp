@@ -338,16 +338,13 @@ TEST(SkinFileDamage, UnterminatedAttributeNameReadsAsAbsent) {
   EXPECT_TRUE(attributes[0].name_damaged);
 }
 
-TEST(SkinFileDamage, EveryTruncationIsRefusedOrReadSafely) {
+TEST(SkinFileDamage, EveryTruncationIsRefused) {
   ScopedRegistry registry;  // refusals are logged: keep the log switch off the user's registry
   Bytes good = compile_or_fail(all_kinds);
+  ASSERT_TRUE(open(good));
   for (size_t size = 0; size < good.size(); ++size) {
-    Bytes b(good.begin(), good.begin() + size);
-    auto file = open(b);
-    if (!file) continue;
-    for (const auto& [name, record] : file->named_nodes()) file->attributes(record);
+    EXPECT_FALSE(open(Bytes(good.begin(), good.begin() + size))) << "cut at " << size << " of " << good.size();
   }
-  SUCCEED();
 }
 
 }  // namespace

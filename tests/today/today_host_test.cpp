@@ -207,7 +207,7 @@ TEST_F(TodayHostTest, CountersAppearInTheirOwnIndicatorsAtTheNextQuery) {
 TEST_F(TodayHostTest, ATapStartsTheConfiguredProgram) {
   HostItem& item = start_shown();
   install_sibling(u"ORBA Quip-Talk", xdg_.root() / "messenger", "QuipTalk.exe");
-  install_sibling(u"ORBA Vantoro", xdg_.root() / "launcher", "Vantoro.exe");
+  install_sibling(u"ORBA Vantoro", xdg_.root() / "launcher", "vantoro");
   struct Case {
     const char* what;
     Point at;
@@ -215,7 +215,7 @@ TEST_F(TodayHostTest, ATapStartsTheConfiguredProgram) {
   };
   const Case cases[] = {
       {"the messages button", indicator_box(item, 0).centre(), xdg_.root() / "messenger/QuipTalk.exe"},
-      {"the launcher element", {60, item.top + kItemHeight / 2}, xdg_.root() / "launcher/Vantoro.exe"},
+      {"the launcher element", {60, item.top + kItemHeight / 2}, xdg_.root() / "launcher/vantoro"},
   };
   int run = 0;
   for (const Case& c : cases) {

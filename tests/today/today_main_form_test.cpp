@@ -104,7 +104,7 @@ TEST_F(TodayMainFormTest, TapsStartTheProgramOfTheirSlot) {
       {"e-mail", 2, nullptr, nullptr, false, {"app/system/vantoro-messaging"}},
       {"calls", 3, nullptr, nullptr, false, {"app/system/vantoro-phone"}},
       {"calls with the contacts program", 3, u"ORBA Peoplewave", "Peoplewave.exe", false, {"Peoplewave.exe", "recents"}},
-      {"the launcher", -1, u"ORBA Vantoro", "Vantoro.exe", false, {"Vantoro.exe"}},
+      {"the launcher", -1, u"ORBA Vantoro", "vantoro", false, {"vantoro"}},
       {"no launcher", -1, nullptr, nullptr, false, {}},
   };
   auto form = make_form();

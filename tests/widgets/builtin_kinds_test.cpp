@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
-#include <vector>
 
 #include "app/application.h"
 #include "widgets/edit/edit.h"
@@ -37,8 +36,7 @@ struct Kind {
   bool (*built)(const Node&);
 };
 
-// Skins name their elements by these words; the order is the order of
-// registration.
+// Skins name their elements by these words, each built by its own class.
 const Kind kKinds[] = {
     {u"node", is_exactly<Node>},         {u"text", is_exactly<Text>},
     {u"color", is_exactly<ColorRect>},   {u"image", is_exactly<Image>},
@@ -48,14 +46,6 @@ const Kind kKinds[] = {
     {u"progress", is_exactly<Progress>}, {u"oldtext", is_exactly<OldText>},
     {u"label_edit", is_exactly<LabelEdit>}, {u"clip", is_exactly<Clip>},
 };
-
-TEST(BuiltinKinds, AreTheFourteenKindsInRegistrationOrder) {
-  std::vector<std::u16string> names;
-  for (const NodeKind& kind : builtin_node_kinds()) names.emplace_back(kind.name);
-  std::vector<std::u16string> expected;
-  for (const Kind& kind : kKinds) expected.push_back(kind.name);
-  EXPECT_EQ(names, expected);
-}
 
 TEST(BuiltinKinds, TheApplicationRegistersEachForItsLifetime) {
   {

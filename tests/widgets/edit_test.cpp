@@ -132,6 +132,36 @@ TEST_F(EditTest, InsertsAndDeletesAtTheCaret) {
   EXPECT_FALSE(key(key::backspace));  // empty: not handled
 }
 
+// Blanks are characters like any other, also where a line starts: the caret
+// stands after them, Backspace removes them and typing goes in after them.
+TEST_F(EditTest, BlanksOpeningTheTextAreEditedLikeOtherCharacters) {
+  Edit& edit = make(Point(200, 20));
+  tap(5, 5);
+  const Point empty_caret = edit.caret_rect(Point()).first;
+  type(u" ");
+  EXPECT_EQ(edit.text(), u" ");
+  EXPECT_EQ(edit.caret_rect(Point()).first.x, empty_caret.x + 3) << "after one blank";
+  EXPECT_TRUE(key(key::backspace));
+  EXPECT_EQ(edit.text(), u"");
+  type(u" ");
+  type(u"a");
+  EXPECT_EQ(edit.text(), u" a");
+  key(key::left);
+  key(key::left);
+  type(u"b");
+  EXPECT_EQ(edit.text(), u"b a");
+  EXPECT_EQ(changes_.texts, (std::vector<std::u16string>{u" ", u"", u" ", u" a", u"b a"}));
+
+  delete &edit;
+  Edit& wrapped = make(Point(200, 40), true);
+  tap(5, 5);
+  type(u"a\n  b");
+  EXPECT_EQ(wrapped.text(), u"a\n  b");
+  key(key::left);
+  key(key::backspace);
+  EXPECT_EQ(wrapped.text(), u"a\n b");
+}
+
 TEST_F(EditTest, ArrowKeysStopAtTheEndsAndUpDownNeedWrap) {
   Edit& edit = make(Point(200, 20));
   tap(5, 5);
@@ -354,7 +384,11 @@ TEST_F(EditTest, LabelEditShowsItsHintWhileEmpty) {
     EXPECT_FALSE(field.label().visible());
     key(key::backspace);
     EXPECT_TRUE(field.label().visible());
-    EXPECT_EQ(changes_.texts, (std::vector<std::u16string>{u"J", u""}));
+    type(u" ");  // a blank is text: the hint goes
+    EXPECT_FALSE(field.label().visible());
+    key(key::backspace);
+    EXPECT_TRUE(field.label().visible());
+    EXPECT_EQ(changes_.texts, (std::vector<std::u16string>{u"J", u"", u" ", u""}));
 
     Form broken;
     EXPECT_THROW(broken.load_from_skin(skin, u"Broken"), skin::NodeNotFound);

@@ -129,6 +129,16 @@ TEST_F(ButtonTest, DisabledWhileHeldStaysPressedUntilReset) {
   EXPECT_EQ(events.presses.back(), "up cancelled");
 }
 
+TEST_F(ButtonTest, LoadedUnderADisabledFormItLooksNormalUntilTheFormChanges) {
+  form_.set_enabled(false);
+  ASSERT_TRUE(form_.load_from_skin(skin_, u"Screen"));
+  Button& fresh = form_.child_as<Button>(u"ok");
+  EXPECT_EQ(look(fresh), "normal");  // "parent enabled" starts at 1
+  form_.set_enabled(true);
+  form_.set_enabled(false);
+  EXPECT_EQ(look(fresh), "disabled");
+}
+
 TEST_F(ButtonTest, BoundKeyClicksAtTheCentre) {
   EXPECT_EQ(ok->bind_key(), key::soft_left);
   EXPECT_EQ(plain->bind_key(), 0u);

@@ -154,9 +154,8 @@ void Edit::delete_back() {
 }
 
 void Edit::replace_text(const std::u16string& text, size_t caret_units) {
-  const int32_t kept = kept_units(text, caret_units);
   Text::assign_text(text);
-  set_caret(caret_at_offset(words(), kept));
+  set_caret(caret_at_offset(words(), static_cast<int32_t>(caret_units)));
   mark_stale_up();
   text_changed();
 }

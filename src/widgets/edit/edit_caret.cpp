@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "gfx/font_chars.h"
-#include "gfx/text_words.h"
 
 namespace {
 
@@ -84,31 +83,6 @@ std::u16string prepare_typed(std::u16string_view text, bool wrap) {
     }
   }
   return out;
-}
-
-int32_t kept_units(std::u16string_view text, size_t end) {
-  end = std::min(end, text.size());
-  auto blank = [&](size_t i) { return is_text_blank(text[i]) && text[i] != u'\n'; };
-  size_t pos = 0, dropped = 0;
-  while (pos < text.size() && text[pos] == u'\n') ++pos;
-  bool line_start = true;
-  while (pos < end) {
-    if (line_start) {
-      size_t blanks_end = pos;
-      while (blanks_end < text.size() && blank(blanks_end)) ++blanks_end;
-      if (blanks_end == text.size() || text[blanks_end] != u'\n') {
-        dropped += std::min(blanks_end, end) - pos;
-        pos = blanks_end;
-        if (pos >= end) break;
-      }
-    }
-    while (pos < text.size() && !is_text_blank(text[pos])) ++pos;
-    while (pos < text.size() && blank(pos)) ++pos;
-    size_t newlines = 0;
-    for (; pos < text.size() && text[pos] == u'\n'; ++pos) ++newlines;
-    line_start = newlines > 0;
-  }
-  return static_cast<int32_t>(end - dropped);
 }
 
 std::vector<CaretStop> caret_stops(const std::vector<TextWord>& words, const std::vector<TextSegment>& segments,

@@ -46,9 +46,6 @@ CaretPlace caret_left(const std::vector<TextWord>& words, CaretPlace caret);
 // Typed text as the text element lays it out: a tab is four blanks, and
 // without wrap a carriage return or line feed is a blank.
 std::u16string prepare_typed(std::u16string_view text, bool wrap);
-// How many of the first `end` code units of a prepared text its records
-// keep: blanks opening a line are dropped unless a line feed follows them.
-int32_t kept_units(std::u16string_view prepared, size_t end);
 
 // Every place of the caret, line by line, left to right.
 std::vector<CaretStop> caret_stops(const std::vector<TextWord>& words, const std::vector<TextSegment>& segments,

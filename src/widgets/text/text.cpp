@@ -105,7 +105,7 @@ void Text::set_grow(bool grow, bool grow_min) {
 
 void Text::set_caret_mode(bool on) {
   caret_mode_ = on;
-  rebuild_lines();
+  rebuild_words();
 }
 
 TextLineMode Text::line_mode() const {
@@ -115,7 +115,7 @@ TextLineMode Text::line_mode() const {
 }
 
 void Text::rebuild_words() {
-  TextWords built = build_text_words(text_, font_, color_, wrap_);
+  TextWords built = build_text_words(text_, font_, color_, wrap_, caret_mode_);
   words_ = std::move(built.words);
   text_width_ = built.text_width;
   caret_ = words_.empty() ? Caret{} : Caret{static_cast<int32_t>(words_.size() - 1), words_.back().chars - 1};

@@ -102,7 +102,8 @@ class Text : public Node, public CacheHolder {
     int32_t index = -1;
   };
 
-  // Caret mode (the edit field): a line that is not wrapped takes every word.
+  // Caret mode (the edit field): a line that is not wrapped takes every word,
+  // and blanks opening a line are kept.
   void set_caret_mode(bool on);
   bool caret_mode() const { return caret_mode_; }
   Caret& caret() { return caret_; }
