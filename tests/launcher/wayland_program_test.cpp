@@ -112,6 +112,19 @@ TEST_F(WaylandProgramTest, RotatedOutputIsLaidOutLandscape) {
   EXPECT_NE(log.find(u"Application::ResolutionChanged 2"), std::u16string::npos);
 }
 
+TEST_F(WaylandProgramTest, ScaleOfTwoSwitchesHighDensityOnUnlessDpiIsGiven) {
+  ASSERT_NE(sway_.swaymsg({"output", "HEADLESS-1", "scale", "2"}), "");
+  const std::pair<std::vector<std::string>, std::u16string> runs[] = {
+      {{"--fullscreen"}, u"SdlDisplay: screen 480x800, orientation 0, scale 2, physical 0 dpi: 192 dpi"},
+      {{"--fullscreen", "--dpi", "96"}, u"scale 2, physical 0 dpi, --dpi 96 dpi"},
+  };
+  for (const auto& [options, figures] : runs) {
+    LauncherProcess launcher = run_script_in_session("wait 12\n", options);
+    EXPECT_EQ(launcher.wait(), 0) << launcher.output();
+    EXPECT_NE(log_text().find(figures), std::u16string::npos) << "each start begins the log afresh";
+  }
+}
+
 TEST_F(WaylandProgramTest, AutostartEntryStartsFullScreenAndLocked) {
   const std::optional<std::string> entry = startup_entry_text((app() / "vantoro").string());
   ASSERT_TRUE(entry);
