@@ -10,7 +10,7 @@
 namespace {
 
 // Runs the queued wake-ups as the window host does.
-void drain(FakeDisplay& display, CActiveScheduler& scheduler) {
+void drain(FakeDisplay& display, ActiveScheduler& scheduler) {
   platform::Event event;
   while (display.poll(event)) {
     if (event.type == platform::EventType::wake) scheduler.process_actives();
@@ -19,7 +19,7 @@ void drain(FakeDisplay& display, CActiveScheduler& scheduler) {
 
 TEST(ThreadSignalTest, RaisesFromOtherThreadsFoldIntoRunsOnTheHandlingThread) {
   FakeDisplay display;
-  CActiveScheduler scheduler(display);
+  ActiveScheduler scheduler(display);
   std::vector<std::thread::id> runs;
   {
     ThreadSignal signal([&] { runs.push_back(std::this_thread::get_id()); }, scheduler);
