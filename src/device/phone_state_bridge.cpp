@@ -1,5 +1,6 @@
 #include "device/phone_state_bridge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 

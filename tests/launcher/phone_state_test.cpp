@@ -10,6 +10,7 @@
 #include "device/state_monitors.h"
 #include "widgets/text/text.h"
 #include "launcher_process.h"
+#include "model/registry.h"
 #include "platform/power_queue.h"
 #include "screen_fixture.h"
 #include "support/phone_bus.h"
@@ -125,6 +126,27 @@ TEST_F(PhoneStateScreenTest, AProgramsCountIsABadgeOnItsIcon) {
   EXPECT_TRUE(shown([&] { return badge.visible() && text_of(badge.child(u"text")) == u"2"; }));
   bus_.stop("org.example.Chat");
   EXPECT_TRUE(shown([&] { return !badge.visible(); })) << "the program ended";
+}
+
+// The program itself: its bridge writes what the modem says, and the
+// session's lock locks it through the power queue and the lock watch.
+class PhoneStateProgramTest : public ProgramFixture {
+ protected:
+  PhoneBus bus_;
+};
+
+TEST_F(PhoneStateProgramTest, TheLauncherFollowsTheModemAndLocksOnTheSessionsLock) {
+  make_app();
+  write_dword(u"HKEY_CURRENT_USER\\Software\\ORBA", u"Log", 1);
+  xdg_.set_env("XDG_SESSION_ID", "c1");
+  bus_.start_modem("Vantel", 40);
+  bus_.start_login("c1");
+  LauncherProcess launcher = launch({"--size", "240x320"});
+  EXPECT_TRUE(eventually([] { return operator_name(u"") == u"Vantel"; })) << launcher.output();
+  ASSERT_TRUE(eventually([&] { return log_text().find(u"lock(false)") != std::u16string::npos; }));
+  bus_.session_request("c1", "Lock");
+  EXPECT_TRUE(eventually([&] { return log_text().find(u"lock(true)") != std::u16string::npos; }));
+  EXPECT_EQ(launcher.stop(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/linux/phone_state/modem_watch.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/linux/phone_state/variant_values.h"
 
@@ -64,42 +65,33 @@ ModemWatch::ModemWatch(BusConnection& bus, PhoneServicesListener& listener)
             [this](const SignalInfo& s) { interfaces_removed(s.parameters); });
   subscribe("org.freedesktop.DBus.Properties", "PropertiesChanged", nullptr,
             [this](const SignalInfo& s) { properties_changed(s); });
-  // Message and call signals of the followed modem carry the object's path first.
-  auto on_modem = [this](const SignalInfo& s) {
-    return !modem_.empty() && modem_ == s.path &&
-           (g_variant_is_of_type(s.parameters, G_VARIANT_TYPE("(o)")) ||
-            g_variant_is_of_type(s.parameters, G_VARIANT_TYPE("(ob)")));
+  // The message and call signals of the followed modem name their object first.
+  auto on_modem_object = [this](const std::string& interface, const char* member,
+                                std::function<void(const std::string&)> action) {
+    subscribe(interface.c_str(), member, nullptr, [this, action](const SignalInfo& s) {
+      if (modem_.empty() || modem_ != s.path) return;
+      if (!g_variant_is_of_type(s.parameters, G_VARIANT_TYPE("(o)")) &&
+          !g_variant_is_of_type(s.parameters, G_VARIANT_TYPE("(ob)"))) {
+        return;
+      }
+      Variant path(g_variant_get_child_value(s.parameters, 0));
+      action(g_variant_get_string(path.get(), nullptr));
+      report();
+    });
   };
-  auto first_path = [](const SignalInfo& s) {
-    Variant path(g_variant_get_child_value(s.parameters, 0));
-    return std::string(g_variant_get_string(path.get(), nullptr));
-  };
-  subscribe(messaging_interface.c_str(), "Added", nullptr, [=, this](const SignalInfo& s) {
-    if (!on_modem(s)) return;
-    add_message(first_path(s));
-    report();
+  on_modem_object(messaging_interface, "Added", [this](const std::string& path) { add_message(path); });
+  on_modem_object(messaging_interface, "Deleted", [this](const std::string& path) {
+    std::erase_if(status_.messages, [&](const TextMessage& m) { return m.path == path; });
   });
-  subscribe(messaging_interface.c_str(), "Deleted", nullptr, [=, this](const SignalInfo& s) {
-    if (!on_modem(s)) return;
-    std::erase_if(status_.messages, [&](const TextMessage& m) { return m.path == first_path(s); });
-    report();
-  });
-  subscribe(voice_interface.c_str(), "CallAdded", nullptr, [=, this](const SignalInfo& s) {
-    if (!on_modem(s)) return;
-    add_call(first_path(s));
-    report();
-  });
-  subscribe(voice_interface.c_str(), "CallDeleted", nullptr, [=, this](const SignalInfo& s) {
-    if (!on_modem(s)) return;
-    std::erase_if(status_.calls, [&](const VoiceCall& c) { return c.path == first_path(s); });
-    report();
+  on_modem_object(voice_interface, "CallAdded", [this](const std::string& path) { add_call(path); });
+  on_modem_object(voice_interface, "CallDeleted", [this](const std::string& path) {
+    std::erase_if(status_.calls, [&](const VoiceCall& c) { return c.path == path; });
   });
   subscribe(call_interface.c_str(), "StateChanged", nullptr, [this](const SignalInfo& s) {
     VoiceCall* known = call(s.path);
     if (!known || !g_variant_is_of_type(s.parameters, G_VARIANT_TYPE("(iiu)"))) return;
-    gint32 before = 0;
     gint32 now = 0;
-    g_variant_get(s.parameters, "(iiu)", &before, &now, nullptr);
+    g_variant_get_child(s.parameters, 1, "i", &now);
     known->state = now;
     report();
   });
