@@ -10,7 +10,7 @@
 #include "device/state_monitors.h"
 #include "widgets/text/text.h"
 #include "launcher_process.h"
-#include "model/registry.h"
+#include "platform/registry.h"
 #include "platform/power_queue.h"
 #include "screen_fixture.h"
 #include "support/phone_bus.h"
