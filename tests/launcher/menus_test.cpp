@@ -159,7 +159,7 @@ TEST_F(MenusTest, RunAtStartupWritesAndDeletesTheAutostartEntry) {
   ASSERT_FALSE(std::filesystem::exists(entry));
   EXPECT_EQ(page(u"RunAtStartup"), (Keys{u"RunAtStartup", u"RebuildList", u"Cancel"})) << "the page stays";
   ASSERT_TRUE(std::filesystem::exists(entry));
-  EXPECT_NE(read_bytes(entry).find("\" autorun\n"), std::string::npos);
+  EXPECT_NE(read_bytes(entry).find("\" --fullscreen autorun\n"), std::string::npos);
   std::vector<MenuEntry> entries;
   std::u16string caption;
   screen_->get_entries(0, u"Settings", caption, entries);
