@@ -3,7 +3,7 @@
 // queue on a virtual clock. Each frame boundary (the direct-mode loop's sleep,
 // or a wait with nothing queued) moves the clock by one frame, fires the due
 // timers and queues the script's input for that frame; the user's own input
-// is ignored, changes of the screen (rotation, size) are passed on. When the script ends it writes the final screenshot and quits.
+// is ignored, screen changes (rotation, size) pass. At the script's end it writes the final screenshot and quits.
 #pragma once
 #include <functional>
 #include <memory>

@@ -97,7 +97,8 @@ TEST_F(WaylandProgramTest, MarksSwitchesToAndClosesARunningClient) {
 
 TEST_F(WaylandProgramTest, RotatedOutputIsLaidOutLandscape) {
   LauncherProcess launcher = run_script_in_session(
-      "wait 12\nscreenshot " + file("portrait.png") + "\npause 5000\nwait 12\nscreenshot " + file("landscape.png") + "\n",
+      "wait 12\nscreenshot " + file("portrait.png") + "\npause 5000\nwait 12\nscreenshot " + file("landscape.png") +
+          "\n",
       {"--fullscreen"});
   ASSERT_TRUE(eventually([&] { return fs::exists(file("portrait.png")); })) << launcher.output();
   ASSERT_NE(sway_.swaymsg({"output", "HEADLESS-1", "transform", "90"}), "");

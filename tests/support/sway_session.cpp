@@ -117,7 +117,8 @@ void SwaySession::enter() {
 std::vector<std::string> SwaySession::as_session_user(const std::vector<std::string>& argv) const {
   if (!as_root()) return argv;
   const std::string id = std::to_string(kSessionUser);
-  std::vector<std::string> command = {platform::find_program("setpriv"), "--reuid=" + id, "--regid=" + id, "--clear-groups", "--"};
+  std::vector<std::string> command = {platform::find_program("setpriv"), "--reuid=" + id, "--regid=" + id,
+                                      "--clear-groups", "--"};
   command.insert(command.end(), argv.begin(), argv.end());
   return command;
 }

@@ -45,7 +45,8 @@ std::optional<pid_t> process_for_app_id(const std::string& app_id) {
   if (app_id.empty()) return std::nullopt;
   const std::string last = app_id.substr(app_id.rfind('.') + 1);
   auto named = [&](const std::string& name) {
-    return !name.empty() && (strcasecmp(name.c_str(), app_id.c_str()) == 0 || strcasecmp(name.c_str(), last.c_str()) == 0);
+    return !name.empty() &&
+           (strcasecmp(name.c_str(), app_id.c_str()) == 0 || strcasecmp(name.c_str(), last.c_str()) == 0);
   };
   std::optional<pid_t> found;
   DIR* proc = opendir("/proc");

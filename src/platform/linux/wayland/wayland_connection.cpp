@@ -39,7 +39,8 @@ void Connection::on_global_remove(void* data, wl_registry*, uint32_t name) {
 }
 
 const Global* Connection::find(const std::string& interface) const {
-  const auto it = std::find_if(globals_.begin(), globals_.end(), [&](const Global& g) { return g.interface == interface; });
+  const auto it =
+      std::find_if(globals_.begin(), globals_.end(), [&](const Global& g) { return g.interface == interface; });
   return it == globals_.end() ? nullptr : &*it;
 }
 

@@ -1,6 +1,8 @@
-// The picture behind the splash, read from the X11 root window (run under
-// Xvfb; skipped without an X display).
+// The picture behind the splash, read from the X11 root window of a private
+// Xvfb.
 #include "platform/linux/sdl/screen_capture.h"
+
+#include "support/xvfb_server.h"
 
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool ...) clash with its names.
@@ -11,8 +13,11 @@
 namespace {
 
 TEST(ScreenCapture, ReadsTheRootWindowAsRgb565AndBlackOutsideIt) {
-  Display* x = std::getenv("DISPLAY") ? XOpenDisplay(nullptr) : nullptr;
-  if (!x) GTEST_SKIP() << "needs an X display";
+  XvfbServer server;
+  ASSERT_TRUE(server.started()) << "Xvfb did not start";
+  server.enter();
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_TRUE(x);
   Window root = DefaultRootWindow(x);
   XColor colour{};
   colour.red = 0xFFFF;

@@ -1,5 +1,5 @@
-// The real SDL window, headless on SDL's offscreen driver unless another
-// driver is chosen with SDL_VIDEODRIVER (for example x11 under Xvfb).
+// The real SDL window, headless on SDL's offscreen driver; the tests of real
+// X11 input run on a private Xvfb.
 #include "platform/linux/sdl/sdl_display.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/virtual_keys.h"
+#include "support/xvfb_server.h"
 
 namespace {
 
@@ -173,11 +174,24 @@ TEST(SdlDisplayOpen, OnlyOneDisplayAtATime) {
   EXPECT_TRUE(platform::open_display(options));
 }
 
-// Real X11 input through xdotool (run under Xvfb with SDL_VIDEODRIVER=x11).
-TEST_F(SdlDisplayTest, PressDraggedOutOfTheWindowIsReleasedOutsideOnX11) {
+// Real X11 input through xdotool, on a private Xvfb.
+class SdlDisplayOnX11 : public SdlDisplayTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.started()) << "Xvfb did not start";
+    server_.enter();
+    SdlDisplayTest::SetUp();
+  }
+  // The window goes before its server.
+  void TearDown() override { display.reset(); }
+
+  XvfbServer server_;
+};
+
+TEST_F(SdlDisplayOnX11, PressDraggedOutOfTheWindowIsReleasedOutside) {
   int x = 0;
   int y = 0;
-  if (!show_on_x11(x, y)) GTEST_SKIP() << "needs the x11 driver and xdotool";
+  ASSERT_TRUE(show_on_x11(x, y)) << "needs the x11 driver and xdotool";
   Event event;
   std::string command = "xdotool mousemove " + std::to_string(x + 10) + " " + std::to_string(y + 12) +
                         " mousedown 1 mousemove " + std::to_string(x - 30) + " " + std::to_string(y + 12) +
@@ -193,10 +207,11 @@ TEST_F(SdlDisplayTest, PressDraggedOutOfTheWindowIsReleasedOutsideOnX11) {
   display->capture_pointer(false);
 }
 
-TEST_F(SdlDisplayTest, RealKeysAndTypingOnX11) {
+TEST_F(SdlDisplayOnX11, RealKeysAndTyping) {
   int x = 0;
   int y = 0;
-  if (!show_on_x11(x, y)) GTEST_SKIP() << "needs the x11 driver and xdotool";
+  ASSERT_TRUE(show_on_x11(x, y)) << "needs the x11 driver and xdotool";
+  display->set_text_input_rect(platform::Rect{4, 4, 40, 12});  // typed text flows while a field is edited
   std::string command = "xdotool mousemove " + std::to_string(x + 5) + " " + std::to_string(y + 5) +
                         " key Escape key F1 type q";
   ASSERT_EQ(std::system(command.c_str()), 0);
