@@ -11,6 +11,7 @@
 #include "launcher/close_waiter.h"
 #include "launcher/element_text.h"
 #include "launcher/language_reload_form.h"
+#include "launcher/launcher_texts.h"
 #include "launcher/uninstall_waiter.h"
 #include "catalogue/launch.h"
 #include "base/log.h"
@@ -201,6 +202,7 @@ void MainScreen::draw(RenderSurface& surface, Point offset) {
 void MainScreen::life_cycle(double dt) {
   Form::life_cycle(dt);
   update_clock(false);
+  uninstall_waiter_->finish_if_done();
   Button* held = held_icon_.get();
   if (!held) return;
   hold_time_ += dt;
@@ -226,10 +228,13 @@ void MainScreen::on_timer(Timer* timer, int32_t) {
   }
 }
 
-void MainScreen::on_command_line(const std::u16string&) {
+// A later start from the log-in shortcut finds the launcher running: the
+// session starts locked all the same.
+void MainScreen::on_command_line(const std::u16string& text) {
   Application& application = Application::instance();
   application.use_direct_mode(application.client_info().orientation);
   application.bring_to_front();
+  if (text == kAutorun) lock(true);
 }
 
 void MainScreen::on_resolution_changed() {

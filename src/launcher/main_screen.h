@@ -157,6 +157,7 @@ class MainScreen final : public Form,
 
   // The lock watch (main_screen_lock.cpp).
   void watch_lock();
+  void close_forms_above();
 
   Properties& skin_;
   std::unique_ptr<AboutScreen> about_;
