@@ -15,6 +15,10 @@
 
 #include "platform/display.h"
 
+namespace platform {
+class KeyboardGuard;
+}
+
 namespace platform::sdl {
 
 class SdlDisplay : public Display {
@@ -85,6 +89,8 @@ class SdlDisplay : public Display {
   std::mutex wait_mutex_;
   std::condition_variable wait_signal_;
   bool waiter_woken_ = false;
+  // While the keyboard is taken on X11: a grab that outlives focus changes.
+  std::unique_ptr<KeyboardGuard> keyboard_guard_;
 };
 
 }  // namespace platform::sdl
