@@ -59,6 +59,17 @@ TEST_F(MainScreenTest, TappingAnIconRunsItsProgramAndFramesWaitForInput) {
   EXPECT_EQ(top(), screen_.get());
 }
 
+TEST_F(MainScreenTest, TappingARunningProgramBringsItsWindowInsteadOfASecondOne) {
+  const auto marker = catalogue_.xdg().root() / "second";
+  add_program("running.desktop", "Running", "touch " + marker.string());
+  catalogue_.windows().add(9, u"/usr/bin/touch");
+  start();
+  tap(icon_x(0), kFirstAppRowY - 16 + 30);  // running programs stand among the favourites
+  EXPECT_EQ(catalogue_.windows().activated, std::set<platform::WindowId>{9});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
 class IconHoldTest : public MainScreenTest {
  protected:
   // The one program writes the marker when it runs; its icon is pressed.
