@@ -18,8 +18,9 @@ std::string find_program(std::string_view name);
 // Starts argv[0] (a path, or a name searched in $PATH) with the arguments,
 // detached from the launcher: a session of its own, standard input from
 // /dev/null, default signal handling, no descriptors of ours. The child is
-// reaped by a small waiting thread, so it never lingers as a zombie. False
-// (with a log line) when it could not be started.
+// reaped by a small waiting thread, so it never lingers as a zombie. It
+// starts in `working_dir`, or in the user's home folder when none is given.
+// False (with a log line) when it could not be started.
 bool spawn_detached(const std::vector<std::string>& argv, const std::string& working_dir = {});
 
 // Runs a program (a path, or a name searched in $PATH) to its end without a

@@ -102,6 +102,27 @@ TEST(SpawnDetached, PassesArgumentsLiterallyWithoutAShell) {
   EXPECT_THROW(spawn_detached({}), std::invalid_argument);
 }
 
+// Programs start in the folder their entry names, else in the user's home,
+// never in whatever folder the launcher happens to run in.
+TEST(SpawnDetached, StartsInTheGivenFolderElseInTheHomeFolder) {
+  TempDir home;
+  TempDir other;
+  ScopedEnv home_env("HOME", home.path().c_str());
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(other.path());
+  const auto written = [](const std::filesystem::path& file) {
+    for (int i = 0; i < 200 && !std::filesystem::exists(file); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return read_bytes(file);
+  };
+  ASSERT_TRUE(spawn_detached({"sh", "-c", "pwd > " + (home / "home.txt").string()}));
+  ASSERT_TRUE(spawn_detached({"sh", "-c", "pwd > " + (home / "path.txt").string()}, "/"));
+  std::filesystem::current_path(before);
+  EXPECT_EQ(written(home / "home.txt"), home.path().string() + "\n");
+  EXPECT_EQ(written(home / "path.txt"), "/\n");
+}
+
 // Children of this process that have ended but were not waited for.
 int zombie_children() {
   int zombies = 0;

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "base/log.h"
+#include "base/user_folders.h"
 #include "platform/process_launcher.h"
 #include "base/utf.h"
 
@@ -122,7 +123,7 @@ bool spawn_detached(const std::vector<std::string>& argv, const std::string& wor
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
-  SpawnSetup setup(working_dir);
+  SpawnSetup setup(working_dir.empty() ? home_folder() : working_dir);
   pid_t pid = 0;
   const int error = posix_spawn(&pid, program.c_str(), setup.actions(), setup.attr(), args.data(), environ);
   if (error != 0) {
