@@ -123,6 +123,24 @@ TEST(SpawnDetached, StartsInTheGivenFolderElseInTheHomeFolder) {
   EXPECT_EQ(written(home / "path.txt"), "/\n");
 }
 
+TEST(SpawnDetached, EndsAreToldWithTheStartAndTheStatus) {
+  ASSERT_TRUE(spawn_detached({"sh", "-c", "exit 3"}));
+  const uint64_t failing = spawn_count();
+  ASSERT_TRUE(spawn_detached({"true"}));
+  const uint64_t fine = spawn_count();
+  std::vector<ProgramEnd> seen;
+  for (int i = 0; i < 200 && seen.size() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (const ProgramEnd& end : take_program_ends())
+      if (end.start == failing || end.start == fine) seen.push_back(end);
+  }
+  ASSERT_EQ(seen.size(), 2u);
+  for (const ProgramEnd& end : seen) {
+    EXPECT_EQ(end.status, end.start == failing ? 3 : 0);
+    EXPECT_LT(end.ran_ms, 5000u);
+  }
+}
+
 // Children of this process that have ended but were not waited for.
 int zombie_children() {
   int zombies = 0;

@@ -7,9 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 
@@ -37,23 +41,46 @@ void sweep_unreaped() {
   std::erase_if(unreaped, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
+std::atomic<uint64_t> starts{0};
+constexpr size_t kKeptEnds = 64;
+std::mutex ends_mutex;
+std::deque<ProgramEnd> ends;
+
+struct Child {
+  pid_t pid;
+  uint64_t start;
+  std::chrono::steady_clock::time_point started;
+};
+
 void* wait_for_child(void* arg) {
-  const auto pid = static_cast<pid_t>(reinterpret_cast<intptr_t>(arg));
-  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  const std::unique_ptr<Child> child(static_cast<Child*>(arg));
+  int status = 0;
+  pid_t waited = 0;
+  while ((waited = waitpid(child->pid, &status, 0)) < 0 && errno == EINTR) {
   }
+  if (waited != child->pid) return nullptr;
+  const auto ran = std::chrono::steady_clock::now() - child->started;
+  ProgramEnd end;
+  end.start = child->start;
+  end.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  end.ran_ms = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(ran).count());
+  std::lock_guard lock(ends_mutex);
+  ends.push_back(end);
+  if (ends.size() > kKeptEnds) ends.pop_front();
   return nullptr;
 }
 
-void reap_when_ended(pid_t pid) {
+void reap_when_ended(pid_t pid, uint64_t start) {
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
   pthread_attr_setstacksize(&attr, 64 * 1024);
   pthread_t thread;
-  const bool started =
-      pthread_create(&thread, &attr, wait_for_child, reinterpret_cast<void*>(static_cast<intptr_t>(pid))) == 0;
+  auto* child = new Child{pid, start, std::chrono::steady_clock::now()};
+  const bool started = pthread_create(&thread, &attr, wait_for_child, child) == 0;
   pthread_attr_destroy(&attr);
   if (!started) {
+    delete child;
     std::lock_guard lock(unreaped_mutex);
     unreaped.push_back(pid);
   }
@@ -130,8 +157,17 @@ bool spawn_detached(const std::vector<std::string>& argv, const std::string& wor
     log() << "spawn: " << from_utf8(program) << " failed: " << from_utf8(strerror(error)) << "\n";
     return false;
   }
-  reap_when_ended(pid);
+  reap_when_ended(pid, ++starts);
   return true;
+}
+
+uint64_t spawn_count() { return starts; }
+
+std::vector<ProgramEnd> take_program_ends() {
+  std::lock_guard lock(ends_mutex);
+  std::vector<ProgramEnd> taken(ends.begin(), ends.end());
+  ends.clear();
+  return taken;
 }
 
 bool open_with_desktop(const std::string& file_or_url) {
