@@ -1,5 +1,6 @@
 #include "launcher/main_screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/application.h"
@@ -14,6 +15,7 @@
 #include "launcher/launcher_texts.h"
 #include "launcher/uninstall_waiter.h"
 #include "catalogue/launch.h"
+#include "catalogue/running_tasks.h"
 #include "base/log.h"
 #include "base/stopwatch.h"
 #include "skin/skin_errors.h"
@@ -40,7 +42,8 @@ MainScreen::MainScreen(Properties& skin, CatalogueFiles catalogue)
       uninstall_waiter_(std::make_unique<UninstallWaiter>(skin, *this)),
       reload_form_(std::make_unique<LanguageReloadForm>(skin)),
       refresh_timer_(this),
-      lock_timer_(this) {
+      lock_timer_(this),
+      starts_([this](const std::u16string& caption, const std::u16string& key) { show_failure(caption, key); }) {
   reload_skin(skin);
   // The screen starts locked: its keys are taken from the start, not only
   // after a later lock.
@@ -252,10 +255,16 @@ void MainScreen::on_resume() {
   refresh();
 }
 
+// The clock, phone and power settings say so when the desktop has no panel
+// for them, rather than doing nothing.
 void MainScreen::run_applet(bool found, const std::u16string& id) {
-  if (!found) return;
+  const std::u16string caption = skin_.translate(u"Settings");
+  if (!found) {
+    starts_.fail(StartKind::settings_panel, caption);
+    return;
+  }
   Application::instance().idle_until_input();
-  execute_file(kControlPanel, id);
+  starts_.run(StartKind::settings_panel, caption, [&] { return execute_file(kControlPanel, id); });
 }
 
 void MainScreen::run_builtin_applet(bool (Catalogue::*find)(std::u16string&) const) {
@@ -264,8 +273,18 @@ void MainScreen::run_builtin_applet(bool (Catalogue::*find)(std::u16string&) con
 }
 
 void MainScreen::run_quick_program(int32_t button) {
+  static constexpr const char16_t* kCaptions[] = {u"QuickMessages", u"QuickTasks", u"QuickMail", u"QuickCalls"};
   const QuickProgram program = quick_program(button);
-  execute_file(program.file, program.parameters);
+  const std::u16string caption = skin_.translate(kCaptions[std::clamp(button, 0, 3)]);
+  starts_.run(StartKind::role, caption, [&] { return execute_file(program.file, program.parameters); });
+}
+
+void MainScreen::run_item(const CatalogueItem& item) {
+  Application::instance().idle_until_input();
+  // Programs here do not keep to one instance by themselves: a program that
+  // has a window is brought to the front.
+  const StartKind kind = item.is_applet() ? StartKind::settings_panel : StartKind::program;
+  starts_.run(kind, item.name, [&] { return item.running() ? switch_to_task(item) : execute_file(item.path, item.arguments); });
 }
 
 void MainScreen::on_state_click(CheckBox&, const ClickInfo&) { open_menu(u"ProfilesMenu"); }
@@ -292,7 +311,8 @@ void MainScreen::open_menu(const std::u16string& key) { menu_->open(key, u"", tr
 
 void MainScreen::show_help() {
   log() << "show_help()\n";
-  execute_file(u"%app_path%/" + skin_.translate(u"Help_link"), u"");
+  starts_.run(StartKind::help, skin_.translate(u"Help"),
+              [&] { return execute_file(u"%app_path%/" + skin_.translate(u"Help_link"), u""); });
 }
 
 const CatalogueItem* MainScreen::item_at(ListSection section, size_t index) const {

@@ -3,7 +3,6 @@
 #include "app/application.h"
 #include "launcher/main_screen.h"
 #include "catalogue/launch.h"
-#include "catalogue/running_tasks.h"
 #include "skin/skin_errors.h"
 
 namespace {
@@ -72,12 +71,5 @@ void MainScreen::icon_press_changed(IconRow& row, int32_t slot, Button& icon) {
 void MainScreen::icon_clicked(IconRow& row, int32_t slot) {
   const CatalogueItem* item = item_in_row(row.index(), slot);
   if (!item || item->name == kLauncherName) return;
-  Application::instance().idle_until_input();
-  // Programs here do not keep to one instance by themselves: a program that
-  // has a window is brought to the front, as "AppSwitch" does.
-  if (item->running()) {
-    switch_to_task(*item);
-  } else {
-    execute_file(item->path, item->arguments);
-  }
+  run_item(*item);
 }
