@@ -102,6 +102,17 @@ TEST_F(LockTest, UnattendedDeviceLocksTheUnlockedScreenWithinASecond) {
   unattended_seen = 0;
 }
 
+// A tap that started a program leaves the launcher idle; the lock must still
+// come within a second and be drawn.
+TEST_F(LockTest, IdleLauncherStillLocksAndDrawsTheLock) {
+  MainScreen& screen = start();
+  app_->idle_until_input();
+  unattended_seen = 1;
+  advance(1000);
+  EXPECT_TRUE(screen.locked());
+  EXPECT_FALSE(app_->host().idle());
+}
+
 // Whatever stood over the list, the lock leaves only the lock screen to
 // take input: a menu's "Close" or "Exit" must not work behind it.
 TEST_F(LockTest, LockingClosesEveryFormAboveTheScreen) {
