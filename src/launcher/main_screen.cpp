@@ -284,7 +284,8 @@ void MainScreen::run_item(const CatalogueItem& item) {
   // Programs here do not keep to one instance by themselves: a program that
   // has a window is brought to the front.
   const StartKind kind = item.is_applet() ? StartKind::settings_panel : StartKind::program;
-  starts_.run(kind, item.name, [&] { return item.running() ? switch_to_task(item) : execute_file(item.path, item.arguments); });
+  starts_.run(kind, item.name,
+              [&] { return item.running() ? switch_to_task(item) : execute_file(item.path, item.arguments); });
 }
 
 void MainScreen::on_state_click(CheckBox&, const ClickInfo&) { open_menu(u"ProfilesMenu"); }

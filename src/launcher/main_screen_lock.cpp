@@ -7,7 +7,6 @@
 #include "device/power_messager.h"
 #include "launcher/language_reload_form.h"
 #include "launcher/main_screen.h"
-#include "launcher/uninstall_waiter.h"
 #include "base/log.h"
 
 void MainScreen::lock(bool locked) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -171,8 +172,12 @@ std::vector<ProgramEnd> take_program_ends() {
 }
 
 bool open_with_desktop(const std::string& file_or_url) {
-  // A name that starts with "-" would read as an option of the opener.
-  const std::string target = !file_or_url.empty() && file_or_url.front() == '-' ? "./" + file_or_url : file_or_url;
+  // The opener runs in another folder: a relative name becomes a full path,
+  // which also keeps a name that starts with "-" from reading as an option.
+  const size_t colon = file_or_url.find(':');
+  const bool url = colon != std::string::npos && file_or_url.find('/') > colon;
+  std::string target = file_or_url;
+  if (!url && !target.empty() && target.front() != '/') target = std::filesystem::absolute(target).string();
   return spawn_detached({"xdg-open", target});
 }
 
