@@ -21,14 +21,16 @@ KeyboardGuard::~KeyboardGuard() {
 }
 
 void KeyboardGuard::handle(const XEvent& event) {
+  // The focus events of grabs (our own among them) change nothing.
+  const bool focus_moved =
+      event.xfocus.window == window_ && event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab;
   switch (event.type) {
     case FocusOut:
-      // Another window took the focus (or SDL, hearing of it, let the grab go).
-      if (event.xfocus.window == window_ && event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab)
-        hold(event.xfocus.detail != NotifyInferior && event.xfocus.detail != NotifyPointer);
+      // Another window took the focus (and SDL, hearing of it, let the grab go).
+      if (focus_moved) hold(event.xfocus.detail != NotifyInferior && event.xfocus.detail != NotifyPointer);
       break;
     case FocusIn:
-      if (event.xfocus.window == window_) hold(false);
+      if (focus_moved) hold(false);
       break;
     case MapNotify:
     case ConfigureNotify:
