@@ -209,6 +209,23 @@ void WindowHost::resolution_changed() {
   place_window();
 }
 
+void WindowHost::bring_to_front() {
+  idle_ = false;
+  display_->bring_to_front();
+}
+
+void WindowHost::idle_until_input() {
+  idle_ = true;
+  idle_frame_ = true;
+  idle_timer_.start(idle_grace_seconds);
+}
+
+void WindowHost::end_idle_grace() {
+  if (!idle_ || inactive_) return;
+  idle_ = false;
+  client_.set_dirty();
+}
+
 void WindowHost::post_command_line(const std::u16string& text) {
   {
     std::lock_guard lock(command_mutex_);
@@ -231,7 +248,14 @@ void WindowHost::on_command_line() {
 void WindowHost::run() {
   platform::Event event;
   for (;;) {
-    if (!inactive_ && !idle_ && direct_) {
+    if (idle_ && idle_frame_ && !inactive_ && direct_) {
+      // Input first; then the one frame of an idle launcher.
+      if (!display_->poll(event)) {
+        idle_frame_ = false;
+        frame_step();
+        continue;
+      }
+    } else if (!inactive_ && !idle_ && direct_) {
       if (!display_->poll(event)) {
         frame_step();
         display_->sleep(kDirectIdleSleepMs);

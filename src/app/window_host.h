@@ -18,6 +18,7 @@
 #include "app/singleton.h"
 #include "input/text_input_element.h"
 #include "app/text_overlay.h"
+#include "app/timer.h"
 #include "platform/display.h"
 
 class WindowHost {
@@ -43,9 +44,15 @@ class WindowHost {
   void use_direct_mode(int32_t orientation);
   void use_window_mode(bool show_taskbar);
   void grab_hardware_keys(bool on);
-  void bring_to_front() { display_->bring_to_front(); }
-  // Frames stop until the next input (the launcher started a program).
-  void idle_until_input() { idle_ = true; }
+  // Raises the window; it is to be seen, so frames are drawn again.
+  void bring_to_front();
+  // Frames stop until the next input (the launcher started a program),
+  // after one more frame that shows the screen as it is now (a released
+  // button drawn released). Timers and active objects keep running. When no
+  // other window has taken the focus within idle_grace_seconds, the started
+  // program showed nothing over the launcher: frames start again.
+  void idle_until_input();
+  static constexpr double idle_grace_seconds = 1.5;
   // Focus arrives at `element` (or leaves with null): window-mode pacing while
   // a field is edited, the input panel, and with `create` an edit overlay.
   void set_text_input(TextInputElement* element, bool create);
@@ -90,6 +97,8 @@ class WindowHost {
   void on_text(const platform::Event& event);
   void on_command_line();
   void on_activate(bool active, uint32_t time);
+  // The idle grace ran out.
+  void end_idle_grace();
 
   Singleton<WindowHost> registration_;
   static inline WindowHost* instance_ = nullptr;
@@ -98,9 +107,16 @@ class WindowHost {
   HostClient& client_;
   std::unique_ptr<platform::Display> display_;
   ActiveScheduler scheduler_;  // destroyed before the display it posts to
+  struct IdleGrace : TimerListener {
+    explicit IdleGrace(WindowHost& host) : host(host) {}
+    void on_timer(Timer*, int32_t) override { host.end_idle_grace(); }
+    WindowHost& host;
+  } idle_grace_{*this};
+  Timer idle_timer_{&idle_grace_, scheduler_};
 
   bool inactive_ = false;
   bool idle_ = false;
+  bool idle_frame_ = false;  // the frame that shows the screen as it went idle is still to come
   bool captured_ = false;
   int32_t last_up_x_ = kNoReleasePoint;  // the last stylus-up point
   int32_t last_up_y_ = kNoReleasePoint;

@@ -1,5 +1,6 @@
 #include "catalogue/running_tasks.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -49,6 +50,26 @@ CloseAction close_task(const CatalogueItem& item) {
   if (item.name == u"Vantoro") return CloseAction::quit_launcher;
   if (item.window) platform::window_list().close(item.window);
   return CloseAction::wait_for_close;
+}
+
+CloseWatch::CloseWatch(const CatalogueItem& item) {
+  const std::vector<platform::RunningWindow> windows = platform::window_list().windows();
+  for (const platform::RunningWindow& window : windows)
+    if (window.window == item.window) program_ = window.program;
+  for (const platform::RunningWindow& window : windows)
+    if (!program_.empty() && window.program == program_) before_.push_back(window.window);
+}
+
+bool CloseWatch::bring_answer_to_front() const {
+  if (program_.empty()) return false;
+  for (const platform::RunningWindow& window : platform::window_list().windows()) {
+    if (window.program != program_ || std::find(before_.begin(), before_.end(), window.window) != before_.end())
+      continue;
+    log() << "The closing program opened \"" << window.title << "\": brought to the front\n";
+    platform::window_list().activate(window.window);
+    return true;
+  }
+  return false;
 }
 
 bool task_alive(const CatalogueItem& item) { return item.window && platform::window_list().alive(item.window); }

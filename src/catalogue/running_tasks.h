@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/thread.h"
 #include "catalogue/catalogue_item.h"
@@ -16,6 +17,22 @@ enum class CloseAction {
   wait_for_close,  // the program was asked to close: the caller shows the close waiter
 };
 CloseAction close_task(const CatalogueItem& item);
+
+// The windows of the item's program when it was asked to close, so that a
+// window it opens afterwards (its question "Save changes?") can be told
+// apart and shown instead of being left hidden behind the launcher.
+class CloseWatch {
+ public:
+  CloseWatch() = default;
+  explicit CloseWatch(const CatalogueItem& item);
+  // Brings a window that the program opened since to the front; false when
+  // there is none.
+  bool bring_answer_to_front() const;
+
+ private:
+  std::u16string program_;  // the executable of the item's window; empty when unknown
+  std::vector<uint64_t> before_;
+};
 
 // The item's window still exists.
 bool task_alive(const CatalogueItem& item);

@@ -26,6 +26,7 @@ void CloseWaiter::reload_skin(Properties& skin) {
 }
 
 void CloseWaiter::start() {
+  watch_ = CloseWatch(screen_.selected_item());
   show_text(child(u"caption"), screen_.selected_item().name);
   Application::instance().push_form(*this, true);
 }
@@ -35,6 +36,10 @@ void CloseWaiter::life_cycle(double dt) {
   if (!task_alive(screen_.selected_item())) {
     Application::instance().remove_form(*this);
     screen_.refill_list();
+    return;
+  }
+  if (watch_.bring_answer_to_front()) {
+    Application::instance().remove_form(*this);
     return;
   }
   dots_.step();

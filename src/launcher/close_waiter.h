@@ -1,8 +1,11 @@
 // The close waiter: an overlay shown after the item menu asked a program to
 // close. It waits, at about ten frames a second, until the program's window
 // is gone, then refills the list; "btnTerminate" ends the program at once,
-// "btnCancel" leaves it running and closes the waiter.
+// "btnCancel" leaves it running and closes the waiter. When the program
+// answers with a window of its own (a question about unsaved work), that
+// window comes to the front and the waiter goes as by "btnCancel".
 #pragma once
+#include "catalogue/running_tasks.h"
 #include "launcher/activity_dots.h"
 #include "widgets/button/button.h"
 #include "skin/form.h"
@@ -30,6 +33,7 @@ class CloseWaiter final : public Form, public ReloadListener, public ButtonListe
 
   MainScreen& screen_;
   ActivityDots dots_;
+  CloseWatch watch_;
   Button* cancel_ = nullptr;
   Button* terminate_ = nullptr;
 };

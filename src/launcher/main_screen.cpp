@@ -1,5 +1,6 @@
 #include "launcher/main_screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/application.h"
@@ -12,8 +13,10 @@
 #include "launcher/close_waiter.h"
 #include "launcher/element_text.h"
 #include "launcher/language_reload_form.h"
+#include "launcher/launcher_texts.h"
 #include "launcher/uninstall_waiter.h"
 #include "catalogue/launch.h"
+#include "catalogue/running_tasks.h"
 #include "base/log.h"
 #include "base/stopwatch.h"
 #include "skin/skin_errors.h"
@@ -41,7 +44,8 @@ MainScreen::MainScreen(Properties& skin, CatalogueFiles catalogue)
       reload_form_(std::make_unique<LanguageReloadForm>(skin)),
       refresh_timer_(this),
       lock_timer_(this),
-      phone_state_([this] { phone_state_changed(); }) {
+      phone_state_([this] { phone_state_changed(); }),
+      starts_([this](const std::u16string& caption, const std::u16string& key) { show_failure(caption, key); }) {
   reload_skin(skin);
   // The screen starts locked: its keys are taken from the start, not only
   // after a later lock.
@@ -207,6 +211,7 @@ void MainScreen::draw(RenderSurface& surface, Point offset) {
 void MainScreen::life_cycle(double dt) {
   Form::life_cycle(dt);
   update_clock(false);
+  uninstall_waiter_->finish_if_done();
   Button* held = held_icon_.get();
   if (!held) return;
   hold_time_ += dt;
@@ -238,10 +243,13 @@ void MainScreen::phone_state_changed() {
   refresh();
 }
 
-void MainScreen::on_command_line(const std::u16string&) {
+// A later start from the log-in shortcut finds the launcher running: the
+// session starts locked all the same.
+void MainScreen::on_command_line(const std::u16string& text) {
   Application& application = Application::instance();
   application.use_direct_mode(application.client_info().orientation);
   application.bring_to_front();
+  if (text == kAutorun) lock(true);
 }
 
 void MainScreen::on_resolution_changed() {
@@ -259,10 +267,16 @@ void MainScreen::on_resume() {
   refresh();
 }
 
+// The clock, phone and power settings say so when the desktop has no panel
+// for them, rather than doing nothing.
 void MainScreen::run_applet(bool found, const std::u16string& id) {
-  if (!found) return;
+  const std::u16string caption = skin_.translate(u"Settings");
+  if (!found) {
+    starts_.fail(StartKind::settings_panel, caption);
+    return;
+  }
   Application::instance().idle_until_input();
-  execute_file(kControlPanel, id);
+  starts_.run(StartKind::settings_panel, caption, [&] { return execute_file(kControlPanel, id); });
 }
 
 void MainScreen::run_builtin_applet(bool (Catalogue::*find)(std::u16string&) const) {
@@ -274,10 +288,21 @@ void MainScreen::run_quick_program(int32_t button) {
   // Opening the messages or the calls is seeing them.
   if (button == 0) clear_unread_sms_count();
   if (button == 3) clear_missed_call_count();
+  static constexpr const char16_t* kCaptions[] = {u"QuickMessages", u"QuickTasks", u"QuickMail", u"QuickCalls"};
   const QuickProgram program = quick_program(button);
-  execute_file(program.file, program.parameters);
+  const std::u16string caption = skin_.translate(kCaptions[std::clamp(button, 0, 3)]);
+  starts_.run(StartKind::role, caption, [&] { return execute_file(program.file, program.parameters); });
   lock_buttons_.update();
   list_->refresh(0);
+}
+
+void MainScreen::run_item(const CatalogueItem& item) {
+  Application::instance().idle_until_input();
+  // Programs here do not keep to one instance by themselves: a program that
+  // has a window is brought to the front.
+  const StartKind kind = item.is_applet() ? StartKind::settings_panel : StartKind::program;
+  starts_.run(kind, item.name,
+              [&] { return item.running() ? switch_to_task(item) : execute_file(item.path, item.arguments); });
 }
 
 void MainScreen::on_state_click(CheckBox&, const ClickInfo&) { open_menu(u"ProfilesMenu"); }
@@ -304,7 +329,8 @@ void MainScreen::open_menu(const std::u16string& key) { menu_->open(key, u"", tr
 
 void MainScreen::show_help() {
   log() << "show_help()\n";
-  execute_file(u"%app_path%/" + skin_.translate(u"Help_link"), u"");
+  starts_.run(StartKind::help, skin_.translate(u"Help"),
+              [&] { return execute_file(u"%app_path%/" + skin_.translate(u"Help_link"), u""); });
 }
 
 const CatalogueItem* MainScreen::item_at(ListSection section, size_t index) const {

@@ -19,6 +19,7 @@
 #include "launcher/list_layout.h"
 #include "launcher/list_rows.h"
 #include "launcher/quick_buttons.h"
+#include "launcher/start_watch.h"
 #include "launcher/unlock_button.h"
 #include "catalogue/catalogue_item.h"
 #include "catalogue/catalogue.h"
@@ -115,6 +116,13 @@ class MainScreen final : public Form,
   void open_menu(const std::u16string& key);
   // Starts the help file named by the language.
   void show_help();
+  // Brings the item's window to the front, or starts it (a tap, "AppRun",
+  // "AppSwitch"); the frames wait for input meanwhile.
+  void run_item(const CatalogueItem& item);
+  // Says on screen (and in the log) that what `caption` names could not be
+  // started, with the text of language key `key`: a small page of the menu.
+  // Only the log hears of it while locked or while another screen is up.
+  void show_failure(const std::u16string& caption, const std::u16string& key);
   // The item of a section at an index, or null.
   const CatalogueItem* item_at(ListSection section, size_t index) const;
 
@@ -161,6 +169,7 @@ class MainScreen final : public Form,
   void watch_lock();
   // The phone-state bridge changed what the screen shows.
   void phone_state_changed();
+  void close_forms_above();
 
   Properties& skin_;
   std::unique_ptr<AboutScreen> about_;
@@ -207,4 +216,7 @@ class MainScreen final : public Form,
   Timer lock_timer_;
   ProgramBadges badges_;
   ThreadSignal phone_state_;
+  StartWatch starts_;
+  std::u16string failure_caption_;  // the failure page shown last
+  std::u16string failure_key_;
 };

@@ -74,6 +74,5 @@ void MainScreen::icon_press_changed(IconRow& row, int32_t slot, Button& icon) {
 void MainScreen::icon_clicked(IconRow& row, int32_t slot) {
   const CatalogueItem* item = item_in_row(row.index(), slot);
   if (!item || item->name == kLauncherName) return;
-  Application::instance().idle_until_input();
-  execute_file(item->path, item->arguments);
+  run_item(*item);
 }

@@ -1,8 +1,11 @@
 // The lock of the main screen: the lock panel in place of the list, every
 // hardware key taken while locked, and the watch that locks the unlocked
 // screen once the device has gone unattended (its display went dark).
+#include <algorithm>
+
 #include "app/application.h"
 #include "device/power_messager.h"
+#include "launcher/language_reload_form.h"
 #include "launcher/main_screen.h"
 #include "base/log.h"
 
@@ -10,6 +13,7 @@ void MainScreen::lock(bool locked) {
   if (locked == locked_) return;
   log() << "lock(" << (locked ? "true" : "false") << ")\n";
   locked_ = locked;
+  if (locked) close_forms_above();
   top_buttons_->set_enabled(!locked);
   unlocked_panel_->set_visible(!locked);
   locked_panel_->set_visible(locked);
@@ -46,4 +50,19 @@ void MainScreen::watch_lock() {
     return;
   }
   lock_timer_.start(lock_watch_seconds);
+}
+
+// Only the lock screen may take input once locked: the menus, the about
+// screen and the close waiter (as by its Cancel) leave the stack; the
+// uninstall waiter leaves too, its work ends out of sight. The one-frame
+// language reload stays and finishes its work.
+void MainScreen::close_forms_above() {
+  Application& application = Application::instance();
+  std::vector<Node*> above;
+  bool found = false;
+  for (const Application::FormEntry& entry : application.forms()) {
+    if (found && entry.form != reload_form_.get()) above.push_back(entry.form);
+    found = found || entry.form == this;
+  }
+  std::for_each(above.rbegin(), above.rend(), [&](Node* form) { application.remove_form(*form); });
 }

@@ -21,6 +21,7 @@ namespace {
 
 constexpr char16_t kCancelRow[] = u"MenuElementCancel";
 constexpr char16_t kRedRow[] = u"MenuElementRed";
+constexpr char16_t kFailurePage[] = u"StartFailure";
 
 void add(std::vector<MenuEntry>& entries, std::u16string key, std::u16string row = u"", bool checked = false) {
   MenuEntry entry;
@@ -38,6 +39,11 @@ void MainScreen::get_entries(uint32_t, const std::u16string& key, std::u16string
                              std::vector<MenuEntry>& entries) {
   app_menu_entries(key, caption, entries);
   main_menu_entries(key, caption, entries);
+  if (key == kFailurePage) {
+    caption = failure_caption_;
+    add(entries, failure_key_);
+    add(entries, u"OK", kCancelRow);
+  }
   profile_entries(key, caption, entries);
   if (language_command(skin_, kAppName, key, entries, kCancelRow)) reload_form_->start();
 }
@@ -56,12 +62,7 @@ void MainScreen::app_menu_entries(const std::u16string& key, std::u16string& cap
     if (item.uninstallable()) add(entries, u"AppUninstall");
     add_cancel(entries);
   } else if (key == u"AppRun" || key == u"AppSwitch") {
-    Application::instance().idle_until_input();
-    if (running) {
-      switch_to_task(item);
-    } else {
-      execute_file(item.path, item.arguments);
-    }
+    run_item(item);
   } else if (key == u"AppFavoritesAdd") {
     tasks_->add_favorite(item.favorite_key());
     refill_list();
@@ -79,7 +80,12 @@ void MainScreen::app_menu_entries(const std::u16string& key, std::u16string& cap
     add(entries, u"AppReallyUninstall", kRedRow);
     add_cancel(entries);
   } else if (key == u"AppReallyUninstall") {
-    if (uninstall_task(item)) {
+    bool use_waiter = false;
+    starts_.run(StartKind::role, item.name, [&] {
+      use_waiter = uninstall_task(item);
+      return true;
+    });
+    if (use_waiter) {
       uninstall_waiter_->start();
     } else {
       Application::instance().idle_until_input();  // the uninstaller program was started
@@ -150,4 +156,15 @@ void MainScreen::set_profile(int32_t profile) {
   profile_ = profile;
   set_sound_profile(profile);
   show_profile();
+}
+
+void MainScreen::show_failure(const std::u16string& caption, const std::u16string& key) {
+  log() << "Start failed: " << caption << ": " << skin_.translate(key) << "\n";
+  Application& application = Application::instance();
+  Node* top = application.top_form();
+  if (locked_ || (top != this && top != menu_.get())) return;
+  failure_caption_ = caption;
+  failure_key_ = key;
+  application.bring_to_front();
+  menu_->open(kFailurePage, caption, top == this);
 }

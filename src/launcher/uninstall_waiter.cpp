@@ -28,6 +28,7 @@ void UninstallWaiter::start() {
   name_ = item.uninstall_name;
   show_text(child(u"caption"), item.name);
   worker_.start_uninstall(name_);
+  waiting_ = true;
   Application& application = Application::instance();
   application.set_dirty();
   application.push_form(*this, true);
@@ -35,13 +36,17 @@ void UninstallWaiter::start() {
 
 void UninstallWaiter::life_cycle(double dt) {
   Form::life_cycle(dt);
-  if (!worker_.running()) {
-    log() << "Uninstall complete\n";
-    Application::instance().remove_form(*this);
-    screen_.tasks().scan_programs();
-    screen_.refill_list();
-    return;
-  }
+  if (finish_if_done()) return;
   dots_.step();
   std::this_thread::sleep_for(std::chrono::milliseconds(frame_sleep_ms));
+}
+
+bool UninstallWaiter::finish_if_done() {
+  if (!waiting_ || worker_.running()) return false;
+  waiting_ = false;
+  log() << "Uninstall complete\n";
+  Application::instance().remove_form(*this);
+  screen_.tasks().scan_programs();
+  screen_.refill_list();
+  return true;
 }

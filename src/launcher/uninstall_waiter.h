@@ -24,6 +24,10 @@ class UninstallWaiter final : public Form, public ReloadListener {
   // Uninstalls the selected item on the worker and pushes the waiter.
   void start();
   void life_cycle(double dt) override;
+  // Once the worker has ended: leaves the stack (if still there), rescans
+  // the programs and refills the list. True when it did that now; the main
+  // screen asks every frame, for an uninstall whose waiter was closed by the lock.
+  bool finish_if_done();
   const std::u16string& uninstall_name() const { return name_; }
   const ActivityDots& dots() const { return dots_; }
 
@@ -32,4 +36,5 @@ class UninstallWaiter final : public Form, public ReloadListener {
   ActivityDots dots_;
   UninstallWorker worker_;
   std::u16string name_;
+  bool waiting_ = false;  // an uninstall was started and not finished yet
 };

@@ -2,6 +2,7 @@
 // reaped when they end, desktop entries by their Exec line, and the
 // desktop's opener for files and URLs.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,9 +19,23 @@ std::string find_program(std::string_view name);
 // Starts argv[0] (a path, or a name searched in $PATH) with the arguments,
 // detached from the launcher: a session of its own, standard input from
 // /dev/null, default signal handling, no descriptors of ours. The child is
-// reaped by a small waiting thread, so it never lingers as a zombie. False
-// (with a log line) when it could not be started.
+// reaped by a small waiting thread, so it never lingers as a zombie. It
+// starts in `working_dir`, or in the user's home folder when none is given.
+// False (with a log line) when it could not be started.
 bool spawn_detached(const std::vector<std::string>& argv, const std::string& working_dir = {});
+
+// How a program started by spawn_detached ended.
+struct ProgramEnd {
+  uint64_t start = 0;   // the start's number: spawn_count() right after it
+  int status = -1;      // exit status; -1 when a signal ended it
+  uint32_t ran_ms = 0;  // from the start to the end
+};
+
+// Programs started by spawn_detached so far (any thread).
+uint64_t spawn_count();
+// The ends seen since the last call, oldest first; at most the last 64 are
+// kept. The launcher tells from them that a start failed.
+std::vector<ProgramEnd> take_program_ends();
 
 // Runs a program (a path, or a name searched in $PATH) to its end without a
 // shell, feeding `input` to its standard input and keeping up to 1 MiB of

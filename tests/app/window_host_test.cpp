@@ -231,6 +231,48 @@ TEST_F(GameBaseTest, IdleAndInactiveWindowsDrawNoFrames) {
   EXPECT_EQ(client.calls.back(), "life_cycle");
 }
 
+// A tap that starts a program without a window (or one that fails) must not
+// leave the launcher frozen with the tapped icon drawn pressed.
+TEST_F(GameBaseTest, IdleLauncherDrawsItsLastPictureAndWakesWhenNothingCoversIt) {
+  enter_direct_mode();
+  client.redraws_wanted = 1000;
+  host->idle_until_input();
+  const uint32_t idle_at = display->now();
+  std::vector<uint32_t> frame_clock;
+  client.on_frame = [&] {
+    frame_clock.push_back(display->now());
+    if (frame_clock.size() == 3) host->quit();
+  };
+  host->run();
+  ASSERT_EQ(frame_clock.size(), 3u);
+  EXPECT_EQ(frame_clock[0], idle_at) << "the picture as it went idle is drawn at once";
+  EXPECT_EQ(client.renders.size(), 3u);
+  EXPECT_GE(frame_clock[1] - idle_at, 1500u) << "then nothing until the grace ran out";
+  EXPECT_LE(frame_clock[1] - idle_at, 1600u);
+  EXPECT_FALSE(host->idle());
+}
+
+TEST_F(GameBaseTest, IdleLauncherCoveredByAnotherWindowStaysIdle) {
+  enter_direct_mode();
+  host->idle_until_input();
+  display->push(simple(EventType::deactivated));
+  struct Quit : TimerListener {
+    WindowHost* host;
+    void on_timer(Timer*, int32_t) override { host->quit(); }
+  } quit;
+  quit.host = host.get();
+  Timer later(&quit);
+  later.start(5);
+  host->run();
+  EXPECT_TRUE(host->idle());
+  EXPECT_TRUE(client.frame_times.empty()) << "inactive: not even the idle frame";
+
+  // The lock brings the launcher to the front: it draws again.
+  host->bring_to_front();
+  EXPECT_FALSE(host->idle());
+  EXPECT_EQ(display->front_requests, 1);
+}
+
 TEST_F(GameBaseTest, ReleaseInsideOrOutsideTheWindowReportsItsPoint) {
   host->dispatch(pointer(EventType::pointer_down, 10, 20));
   EXPECT_TRUE(display->pointer_captured);

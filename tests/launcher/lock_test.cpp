@@ -2,7 +2,11 @@
 // the watch that locks once the device has gone unattended.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "device/power_messager.h"
+#include "launcher/about_screen.h"
+#include "launcher/close_waiter.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -13,6 +17,8 @@ using LockTest = ScreenFixture;
 constexpr int32_t kTrackLeft = 10;
 constexpr int32_t kKnobY = 290;
 constexpr int32_t kTrackEnd = 220 - 60;
+// The first favourite (a running program stands among them).
+constexpr int32_t kRunningIconY = 24 + 40 + 16 + 30;
 
 UnlockButton& knob(MainScreen& screen) { return screen.child_as<UnlockButton>(u"btnLock"); }
 
@@ -94,6 +100,70 @@ TEST_F(LockTest, UnattendedDeviceLocksTheUnlockedScreenWithinASecond) {
   advance(2000);
   EXPECT_EQ(unattended_seen.load(), 1) << "no watch while locked";
   unattended_seen = 0;
+}
+
+// A tap that started a program leaves the launcher idle; the lock must still
+// come within a second and be drawn.
+TEST_F(LockTest, IdleLauncherStillLocksAndDrawsTheLock) {
+  MainScreen& screen = start();
+  app_->idle_until_input();
+  unattended_seen = 1;
+  advance(1000);
+  EXPECT_TRUE(screen.locked());
+  EXPECT_FALSE(app_->host().idle());
+}
+
+// Whatever stood over the list, the lock leaves only the lock screen to
+// take input: a menu's "Close" or "Exit" must not work behind it.
+TEST_F(LockTest, LockingClosesEveryFormAboveTheScreen) {
+  struct Case {
+    const char* what;
+    std::function<void(MainScreen&)> open;
+    std::function<void(MainScreen&)> lock;
+  };
+  const auto by_watch = [this](MainScreen&) {
+    unattended_seen = 1;
+    advance(1000);
+  };
+  const auto by_autorun = [](MainScreen& screen) { screen.on_command_line(u"autorun"); };
+  const Case cases[] = {
+      {"item menu", [](MainScreen& s) { s.open_menu(u"AppMenu"); }, by_watch},
+      {"exit confirmation",
+       [](MainScreen& s) {
+         s.open_menu(u"MainMenu");
+         s.menu().open(u"Exit", u"", false);
+       },
+       by_watch},
+      {"close waiter",
+       [this](MainScreen& s) {
+         press(31, kRunningIconY);  // held until its item menu opens, then "AppClose"
+         frames(6, 0.1);
+         release(31, kRunningIconY);
+         s.menu().open(u"AppClose", u"", false);
+       },
+       by_watch},
+      {"about screen", [](MainScreen& s) { s.about().show_screen(); }, by_autorun},
+      {"main menu, lock from a later autorun start", [](MainScreen& s) { s.open_menu(u"MainMenu"); }, by_autorun},
+  };
+  // A program whose window ignores the close request.
+  const auto program = catalogue_.program("slow");
+  add_program("slow.desktop", "Slow", program.string());
+  catalogue_.windows().add(9, path16(program));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen_.reset();
+    MainScreen& screen = start();
+    c.open(screen);
+    frames(3);
+    ASSERT_NE(top(), &screen);
+    c.lock(screen);
+    EXPECT_TRUE(screen.locked());
+    EXPECT_EQ(app_->forms().size(), 1u);
+    EXPECT_EQ(top(), &screen);
+    frames(3);
+    EXPECT_EQ(top(), &screen);
+    unattended_seen = 0;
+  }
 }
 
 }  // namespace

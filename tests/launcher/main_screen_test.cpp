@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "widgets/text/text.h"
@@ -57,6 +58,60 @@ TEST_F(MainScreenTest, TappingAnIconRunsItsProgramAndFramesWaitForInput) {
   EXPECT_TRUE(wait_for_file(marker));
   EXPECT_TRUE(app_->host().idle());
   EXPECT_EQ(top(), screen_.get());
+}
+
+TEST_F(MainScreenTest, TappingARunningProgramBringsItsWindowInsteadOfASecondOne) {
+  const auto marker = catalogue_.xdg().root() / "second";
+  add_program("running.desktop", "Running", "touch " + marker.string());
+  catalogue_.windows().add(9, u"/usr/bin/touch");
+  start();
+  tap(icon_x(0), kFirstAppRowY - 16 + 30);  // running programs stand among the favourites
+  EXPECT_EQ(catalogue_.windows().activated, std::set<platform::WindowId>{9});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+// What cannot be started is said on screen: a small page of the menu.
+TEST_F(MainScreenTest, FailedStartsAreSaidOnScreen) {
+  struct Case {
+    const char* what;
+    std::function<void()> tap_it;
+    std::u16string caption;
+    std::u16string key;
+  };
+  const Case cases[] = {
+      {"a program that ends at once with a failure", [this] { tap(icon_x(0), kIconY); }, u"Broken", u"StartFailed"},
+      {"a settings panel the catalogue does not have",
+       [this] {
+         const std::optional<Point> clock = app_->element_centre(u"time2");
+         ASSERT_TRUE(clock);
+         tap(clock->x, clock->y);
+       },
+       u"Settings", u"NoSettingsPanel"},
+      {"help that nothing can show", [this] { screen_->show_help(); }, u"Help", u"HelpFailed"},
+      {"the phone's role program with nothing set up for calls", [this] { tap(205, 44); }, u"QuickCalls",
+       u"NothingSetUp"},
+  };
+  std::filesystem::create_symlink(std::filesystem::path(VANTORO_APP_DIR) / "system/vantoro-phone",
+                                  catalogue_.system_folder() / "vantoro-phone");
+  add_program("broken.desktop", "Broken", "false");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen_.reset();
+    MainScreen& screen = start();
+    c.tap_it();
+    for (int i = 0; i < 300 && top() == &screen; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      advance(250);
+    }
+    ASSERT_EQ(top(), &screen.menu());
+    EXPECT_EQ(menu_keys(), (std::vector<std::u16string>{c.key, u"OK"}));
+    EXPECT_EQ(screen.menu().caption()->text(), c.caption);
+    EXPECT_FALSE(app_->host().idle()) << "the page is drawn";
+    frames(5);
+    tap(120, 185);  // "OK" closes it
+    EXPECT_EQ(top(), &screen);
+  }
 }
 
 class IconHoldTest : public MainScreenTest {

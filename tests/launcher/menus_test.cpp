@@ -241,6 +241,20 @@ TEST_F(CloseWaiterTest, CancelLeavesTheProgramRunning) {
   EXPECT_EQ(screen.tasks().favorites_list().size(), 1u);
 }
 
+// "Save changes?": the program's question must not wait hidden behind the waiter.
+TEST_F(CloseWaiterTest, ProgramThatAsksBackIsBroughtToTheFront) {
+  MainScreen& screen = close_running_program();
+  frame();
+  ASSERT_EQ(top(), &screen.close_waiter());
+  catalogue_.windows().add(10, u"/usr/bin/other", u"Another program");
+  frame();
+  EXPECT_EQ(top(), &screen.close_waiter()) << "another program's window is no answer";
+  catalogue_.windows().add(11, path16(catalogue_.xdg().root() / "bin/slow"), u"Save changes?");
+  frame();
+  EXPECT_NE(top(), &screen.close_waiter());
+  EXPECT_EQ(catalogue_.windows().activated, std::set<platform::WindowId>{11});
+}
+
 TEST_F(MenusTest, UninstallWaiterRunsTheServiceAndRefills) {
   write_string(kProgramsKey, u"ConfigService", u"cat");
   const auto program = catalogue_.program("removable");

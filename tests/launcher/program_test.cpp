@@ -32,6 +32,20 @@ TEST_F(ProgramTest, TappingAnIconStartsItsProgram) {
   EXPECT_TRUE(eventually([&] { return fs::exists(marker); }));
 }
 
+// A program that shows no window leaves the launcher on screen: the tapped
+// icon is drawn released, not frozen pressed.
+TEST_F(ProgramTest, IconTappedForAProgramWithoutAWindowIsDrawnReleased) {
+  make_app();
+  add_program("true.desktop", "True", "true");
+  const int32_t y = kFirstRowWithoutFavourites + 10;
+  EXPECT_EQ(run_script("wait 12\ntap 31 " + std::to_string(y) + "\nwait 5\nscreenshot " + file("tapped.png") +
+                       "\nwait 60\nscreenshot " + file("later.png") + "\n"),
+            0)
+      << last_output_;
+  EXPECT_EQ(pixel_at(file("tapped.png"), 10, y), 0x001F) << "#normal, not #pressed";
+  EXPECT_EQ(pixel_at(file("later.png"), 10, y), 0x001F);
+}
+
 TEST_F(ProgramTest, ItemMenuAddsAndRemovesFavourites) {
   make_app(true);
   add_program("plain.desktop", "Plain", "true");

@@ -102,6 +102,45 @@ TEST(SpawnDetached, PassesArgumentsLiterallyWithoutAShell) {
   EXPECT_THROW(spawn_detached({}), std::invalid_argument);
 }
 
+// Programs start in the folder their entry names, else in the user's home,
+// never in whatever folder the launcher happens to run in.
+TEST(SpawnDetached, StartsInTheGivenFolderElseInTheHomeFolder) {
+  TempDir home;
+  TempDir other;
+  ScopedEnv home_env("HOME", home.path().c_str());
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(other.path());
+  const auto written = [](const std::filesystem::path& file) {
+    for (int i = 0; i < 200 && !std::filesystem::exists(file); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return read_bytes(file);
+  };
+  ASSERT_TRUE(spawn_detached({"sh", "-c", "pwd > " + (home / "home.txt").string()}));
+  ASSERT_TRUE(spawn_detached({"sh", "-c", "pwd > " + (home / "path.txt").string()}, "/"));
+  std::filesystem::current_path(before);
+  EXPECT_EQ(written(home / "home.txt"), home.path().string() + "\n");
+  EXPECT_EQ(written(home / "path.txt"), "/\n");
+}
+
+TEST(SpawnDetached, EndsAreToldWithTheStartAndTheStatus) {
+  ASSERT_TRUE(spawn_detached({"sh", "-c", "exit 3"}));
+  const uint64_t failing = spawn_count();
+  ASSERT_TRUE(spawn_detached({"true"}));
+  const uint64_t fine = spawn_count();
+  std::vector<ProgramEnd> seen;
+  for (int i = 0; i < 200 && seen.size() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (const ProgramEnd& end : take_program_ends())
+      if (end.start == failing || end.start == fine) seen.push_back(end);
+  }
+  ASSERT_EQ(seen.size(), 2u);
+  for (const ProgramEnd& end : seen) {
+    EXPECT_EQ(end.status, end.start == failing ? 3 : 0);
+    EXPECT_LT(end.ran_ms, 5000u);
+  }
+}
+
 // Children of this process that have ended but were not waited for.
 int zombie_children() {
   int zombies = 0;

@@ -7,14 +7,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 
 #include "base/log.h"
 #include "platform/linux/launch/started_programs.h"
+#include "base/user_folders.h"
 #include "platform/process_launcher.h"
 #include "base/utf.h"
 
@@ -34,15 +40,18 @@ std::vector<pid_t> unreaped;
 
 // Reaps a child that has ended, forgetting it first (it stays a zombie, its
 // id taken, until then). `options` 0 waits for the end; WNOHANG does not.
-bool reap(pid_t pid, int options) {
+// The exit code goes to `status` (-1 when a signal ended it).
+bool reap(pid_t pid, int options, int* status = nullptr) {
   siginfo_t info{};
   int result;
   while ((result = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT | options)) < 0 && errno == EINTR) {
   }
   if (result == 0 && info.si_pid == 0) return false;  // still running
   forget_started(pid);
-  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  int raw = 0;
+  while (waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
   }
+  if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return true;
 }
 
@@ -51,21 +60,43 @@ void sweep_unreaped() {
   std::erase_if(unreaped, [](pid_t pid) { return reap(pid, WNOHANG); });
 }
 
+std::atomic<uint64_t> starts{0};
+constexpr size_t kKeptEnds = 64;
+std::mutex ends_mutex;
+std::deque<ProgramEnd> ends;
+
+struct Child {
+  pid_t pid;
+  uint64_t start;
+  std::chrono::steady_clock::time_point started;
+};
+
 void* wait_for_child(void* arg) {
-  reap(static_cast<pid_t>(reinterpret_cast<intptr_t>(arg)), 0);
+  const std::unique_ptr<Child> child(static_cast<Child*>(arg));
+  int status = 0;
+  if (!reap(child->pid, 0, &status)) return nullptr;
+  const auto ran = std::chrono::steady_clock::now() - child->started;
+  ProgramEnd end;
+  end.start = child->start;
+  end.status = status;
+  end.ran_ms = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(ran).count());
+  std::lock_guard lock(ends_mutex);
+  ends.push_back(end);
+  if (ends.size() > kKeptEnds) ends.pop_front();
   return nullptr;
 }
 
-void reap_when_ended(pid_t pid) {
+void reap_when_ended(pid_t pid, uint64_t start) {
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
   pthread_attr_setstacksize(&attr, 64 * 1024);
   pthread_t thread;
-  const bool started =
-      pthread_create(&thread, &attr, wait_for_child, reinterpret_cast<void*>(static_cast<intptr_t>(pid))) == 0;
+  auto* child = new Child{pid, start, std::chrono::steady_clock::now()};
+  const bool started = pthread_create(&thread, &attr, wait_for_child, child) == 0;
   pthread_attr_destroy(&attr);
   if (!started) {
+    delete child;
     std::lock_guard lock(unreaped_mutex);
     unreaped.push_back(pid);
   }
@@ -140,7 +171,7 @@ bool spawn_remembered(const std::vector<std::string>& argv, const std::string& w
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
-  SpawnSetup setup(working_dir);
+  SpawnSetup setup(working_dir.empty() ? home_folder() : working_dir);
   pid_t pid = 0;
   const int error = posix_spawn(&pid, program.c_str(), setup.actions(), setup.attr(), args.data(), environ);
   if (error != 0) {
@@ -148,13 +179,26 @@ bool spawn_remembered(const std::vector<std::string>& argv, const std::string& w
     return false;
   }
   remember_started(pid, app_ids);
-  reap_when_ended(pid);
+  reap_when_ended(pid, ++starts);
   return true;
 }
 
+uint64_t spawn_count() { return starts; }
+
+std::vector<ProgramEnd> take_program_ends() {
+  std::lock_guard lock(ends_mutex);
+  std::vector<ProgramEnd> taken(ends.begin(), ends.end());
+  ends.clear();
+  return taken;
+}
+
 bool open_with_desktop(const std::string& file_or_url) {
-  // A name that starts with "-" would read as an option of the opener.
-  const std::string target = !file_or_url.empty() && file_or_url.front() == '-' ? "./" + file_or_url : file_or_url;
+  // The opener runs in another folder: a relative name becomes a full path,
+  // which also keeps a name that starts with "-" from reading as an option.
+  const size_t colon = file_or_url.find(':');
+  const bool url = colon != std::string::npos && file_or_url.find('/') > colon;
+  std::string target = file_or_url;
+  if (!url && !target.empty() && target.front() != '/') target = std::filesystem::absolute(target).string();
   return spawn_detached({"xdg-open", target});
 }
 

@@ -1,5 +1,7 @@
 #include "platform/linux/sdl/sdl_display.h"
 
+#include <SDL_syswm.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include "platform/linux/sdl/screen_capture.h"
 #include "platform/linux/sdl/screen_density.h"
 #include "platform/linux/sdl/sdl_keys.h"
+#include "platform/linux/x11/x11_keyboard_guard.h"
 #include "base/utf.h"
 #include "platform/linux/sdl/video_driver.h"
 #include "platform/window_list.h"
@@ -134,6 +137,7 @@ bool SdlDisplay::create() {
 }
 
 SdlDisplay::~SdlDisplay() {
+  keyboard_guard_.reset();
   if (open_instance.load() == this) {
     for (size_t i = 0; i < timers_.size(); ++i) {
       if (timers_[i].sdl_id) SDL_RemoveTimer(timers_[i].sdl_id);
@@ -302,6 +306,10 @@ bool SdlDisplay::translate(const SDL_Event& sdl, Event& out) {
       out.virtual_key = virtual_key(sdl.key.keysym.sym);
       out.repeat = sdl.key.repeat != 0;
       return true;
+    case SDL_SYSWMEVENT:
+      if (keyboard_guard_ && sdl.syswm.msg && sdl.syswm.msg->subsystem == SDL_SYSWM_X11)
+        keyboard_guard_->handle(sdl.syswm.msg->msg.x11.event);
+      return false;
     case SDL_TEXTINPUT:
       out.type = EventType::text;
       out.text = from_utf8(sdl.text.text);
@@ -467,7 +475,18 @@ std::vector<uint16_t> SdlDisplay::capture_screen(int32_t width, int32_t height) 
 
 void SdlDisplay::capture_pointer(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
 
-void SdlDisplay::grab_keyboard(bool on) { SDL_SetWindowKeyboardGrab(window_, on ? SDL_TRUE : SDL_FALSE); }
+// SDL's own grab holds only while its window has the focus; on X11 the
+// guard keeps the keyboard and the top whatever other windows do.
+void SdlDisplay::grab_keyboard(bool on) {
+  SDL_SetWindowKeyboardGrab(window_, on ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowAlwaysOnTop(window_, on ? SDL_TRUE : SDL_FALSE);
+  keyboard_guard_.reset();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (on && SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
+    keyboard_guard_ = std::make_unique<KeyboardGuard>(info.info.x11.display, info.info.x11.window);
+  SDL_EventState(SDL_SYSWMEVENT, keyboard_guard_ ? SDL_ENABLE : SDL_DISABLE);
+}
 
 void SdlDisplay::set_text_input_rect(const Rect& rect) {
   SDL_Rect area{rect.x + origin_x_, rect.y + origin_y_, rect.width, rect.height};

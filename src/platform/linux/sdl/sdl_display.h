@@ -16,6 +16,10 @@
 #include "platform/display.h"
 #include "platform/linux/wayland/wayland_output.h"
 
+namespace platform {
+class KeyboardGuard;
+}
+
 namespace platform::sdl {
 
 class SdlDisplay : public Display {
@@ -92,6 +96,8 @@ class SdlDisplay : public Display {
   std::mutex wait_mutex_;
   std::condition_variable wait_signal_;
   bool waiter_woken_ = false;
+  // While the keyboard is taken on X11: a grab that outlives focus changes.
+  std::unique_ptr<KeyboardGuard> keyboard_guard_;
 };
 
 }  // namespace platform::sdl

@@ -14,41 +14,12 @@
 #include <unordered_map>
 
 #include "platform/linux/processes/process_files.h"
+#include "platform/linux/x11/x11_error_trap.h"
 #include "base/utf.h"
 #include "platform/window_list.h"
 
 namespace platform {
 namespace {
-
-int caught_errors = 0;
-int count_error(Display*, XErrorEvent*) {
-  ++caught_errors;
-  return 0;
-}
-
-// Routes Xlib protocol errors to a counter while it lives; Xlib's handler
-// is process-wide, so the previous one is put back afterwards.
-class ErrorTrap {
- public:
-  explicit ErrorTrap(Display* display) : display_(display) {
-    caught_errors = 0;
-    previous_ = XSetErrorHandler(count_error);
-  }
-  ~ErrorTrap() {
-    XSync(display_, False);
-    XSetErrorHandler(previous_);
-  }
-  ErrorTrap(const ErrorTrap&) = delete;
-  ErrorTrap& operator=(const ErrorTrap&) = delete;
-  bool failed() {
-    XSync(display_, False);
-    return caught_errors != 0;
-  }
-
- private:
-  Display* display_;
-  int (*previous_)(Display*, XErrorEvent*);
-};
 
 std::string host_name() {
   char name[256] = {};
