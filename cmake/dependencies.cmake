@@ -9,13 +9,14 @@ pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
 pkg_check_modules(RSVG IMPORTED_TARGET librsvg-2.0)
 pkg_check_modules(PIXMAN IMPORTED_TARGET pixman-1)
 
 add_library(vantoro_platform_deps INTERFACE)
 target_link_libraries(vantoro_platform_deps INTERFACE
   PkgConfig::SDL2 PkgConfig::FREETYPE PkgConfig::FONTCONFIG PkgConfig::SQLITE3
-  PkgConfig::ICU PkgConfig::PNG PkgConfig::X11 Threads::Threads ${CMAKE_DL_LIBS} rt)
+  PkgConfig::ICU PkgConfig::PNG PkgConfig::X11 PkgConfig::GIO Threads::Threads ${CMAKE_DL_LIBS} rt)
 if(RSVG_FOUND)
   target_link_libraries(vantoro_platform_deps INTERFACE PkgConfig::RSVG)
   target_compile_definitions(vantoro_platform_deps INTERFACE VANTORO_HAVE_RSVG=1)

@@ -26,6 +26,11 @@ constexpr char16_t kControlPanel[] = u"%windows%/ctlpnl.exe";
 CatalogueFiles launcher_catalogue(const Properties& skin) {
   CatalogueFiles files;
   if (skin.high_density()) files.icon_size = 2 * kDefaultIconSize;
+  // One-colour icons take the colour of the icon labels.
+  if (const std::optional<NodeRecord> row = skin.find_named_node(u"Element4Icons")) {
+    const Color c = skin.get_color(*row, u"symbolic_color", Color{0x2E, 0x34, 0x36, 0xFF});
+    files.symbolic_color = (uint32_t{c.red} << 16) | (uint32_t{c.green} << 8) | c.blue;
+  }
   return files;
 }
 
