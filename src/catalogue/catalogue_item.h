@@ -13,6 +13,12 @@ struct ShortcutInfo {
   std::u16string exe_path;        // the program it starts, lower case; may be empty
   std::u16string uninstall_name;  // the name it is installed under; empty when it cannot be uninstalled
   Icon icon;
+  // How its windows are recognised (desktop entries only): the desktop-file
+  // id without ".desktop", StartupWMClass, and whether its command runs in
+  // a terminal window.
+  std::string desktop_id;
+  std::string wm_class;
+  bool terminal = false;
 };
 
 // One settings applet.

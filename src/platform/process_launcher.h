@@ -2,6 +2,7 @@
 // reaped when they end, desktop entries by their Exec line, and the
 // desktop's opener for files and URLs.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ std::string find_program(std::string_view name);
 // reaped by a small waiting thread, so it never lingers as a zombie. False
 // (with a log line) when it could not be started.
 bool spawn_detached(const std::vector<std::string>& argv, const std::string& working_dir = {});
+// The same with `environment` ("NAME=value" items) set for the child on top
+// of ours; the child's process id, 0 when it could not be started.
+int32_t spawn_detached_pid(const std::vector<std::string>& argv, const std::string& working_dir,
+                           const std::vector<std::string>& environment);
 
 // Runs a program (a path, or a name searched in $PATH) to its end without a
 // shell, feeding `input` to its standard input and keeping up to 1 MiB of
@@ -45,7 +50,10 @@ std::optional<std::vector<std::string>> entry_command(const DesktopEntry& entry,
 std::string terminal_program();
 
 // Starts an application entry (its Exec, in its Path) or opens a Link
-// entry's URL. False when nothing could be started.
+// entry's URL. The child learns its entry as GLib's launchers tell it
+// (GIO_LAUNCHED_DESKTOP_FILE, and DESKTOP_STARTUP_ID on X11), and its
+// process id is remembered with the entry (program_identity.h). False when
+// nothing could be started.
 bool launch_entry(const DesktopEntry& entry, const std::vector<std::string>& files);
 
 // Opens a file, folder or URL with the desktop's opener (xdg-open).

@@ -35,8 +35,13 @@ class FakeWindowList final : public platform::WindowList {
   }
 
   void add(platform::WindowId window, const std::u16string& program, const std::u16string& title = u"title") {
-    windows_.push_back({window, title, program});
+    platform::RunningWindow w;
+    w.window = window;
+    w.title = title;
+    w.program = program;
+    windows_.push_back(std::move(w));
   }
+  void add(platform::RunningWindow window) { windows_.push_back(std::move(window)); }
 
   std::set<platform::WindowId> closed, activated;
 

@@ -105,6 +105,7 @@ void apply(Fields& fields, std::string_view key, std::string_view locale, std::s
   else if (key == "Path") e.working_dir = unescape(raw, false);
   else if (key == "URL") e.url = unescape(raw, false);
   else if (key == "X-Flatpak") e.flatpak_id = unescape(raw, false);
+  else if (key == "StartupWMClass") e.startup_wm_class = unescape(raw, false);
   else if (key == "Categories") e.categories = split_list(raw);
   else if (key == "MimeType") e.mime_types = split_list(raw);
   else if (key == "OnlyShowIn") e.only_show_in = split_list(raw);
