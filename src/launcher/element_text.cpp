@@ -11,4 +11,4 @@ void show_text(Node& element, const std::u16string& text) {
   }
 }
 
-std::u16string decimal_text(int32_t number) { return from_utf8(std::to_string(number)); }
+std::u16string badge_text(uint32_t count) { return count > 99 ? u"99+" : from_utf8(std::to_string(count)); }

@@ -1,10 +1,12 @@
 // Puts a text into a bound element whatever its kind: a button takes it as
 // its caption, a text element by its own name.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "skin/node.h"
 
 void show_text(Node& element, const std::u16string& text);
-// The decimal form of a count.
-std::u16string decimal_text(int32_t number);
+// A counter's badge: the count read as the unsigned 32-bit value it is
+// stored as, "99+" above 99 (so 4294967295 never shows as "-1").
+std::u16string badge_text(uint32_t count);

@@ -65,6 +65,6 @@ void QuickButtons::update() {
     if (!indicator) continue;
     const int32_t count = quick_count(i);
     indicator->set_visible(count != 0);
-    if (Node* text = indicator->find_child(u"text")) show_text(*text, decimal_text(count));
+    if (Node* text = indicator->find_child(u"text")) show_text(*text, badge_text(static_cast<uint32_t>(count)));
   }
 }
