@@ -81,6 +81,40 @@ TEST(Applets, DesktopPluginOffersTheSettingsPanels) {
   EXPECT_EQ(names_of(tasks->applications_list()), Names{u"Editor"});
 }
 
+// Cached ids and favourites name a panel by its number: adding or removing
+// panels must not move the others.
+TEST(Applets, DesktopPanelsKeepTheirNumbersAcrossScans) {
+  CatalogueFixture f;
+  XdgFixture& xdg = f.xdg();
+  xdg.add_application(xdg.applications(0), "display.desktop", "Display", "display", "Categories=Settings;\n");
+  xdg.add_application(xdg.applications(0), "sound.desktop", "Sound", "sound", "Categories=Settings;\n");
+  fs::copy_file(kSystem / "desktop.cpl", f.system_folder() / "desktop.cpl");
+  const auto tasks = f.build();
+  EXPECT_EQ(ids(*tasks), (Names{u"Display=desktop.cpl,0", u"Sound=desktop.cpl,1"}));
+  xdg.add_application(xdg.applications(0), "aaa.desktop", "Accounts", "accounts", "Categories=Settings;\n");
+  fs::remove(xdg.applications(0) / "sound.desktop");
+  tasks->rebuild();
+  EXPECT_EQ(ids(*tasks), (Names{u"Accounts=desktop.cpl,2", u"Display=desktop.cpl,0"}));
+  xdg.add_application(xdg.applications(0), "sound.desktop", "Sound", "sound", "Categories=Settings;\n");
+  tasks->rebuild();
+  EXPECT_EQ(ids(*tasks), (Names{u"Accounts=desktop.cpl,2", u"Display=desktop.cpl,0", u"Sound=desktop.cpl,1"}));
+}
+
+TEST(Applets, DesktopPanelsNamedLikeBuiltInAppletsDoNotHideThem) {
+  CatalogueFixture f;
+  XdgFixture& xdg = f.xdg();
+  for (const char* name : {"Power", "Clock", "Phone and network"})
+    xdg.add_application(xdg.applications(0), std::string(name) + ".desktop", name, "panel", "Categories=Settings;\n");
+  fs::copy_file(kSystem / "cplmain.cpl", f.system_folder() / "cplmain.cpl");
+  fs::copy_file(kSystem / "desktop.cpl", f.system_folder() / "desktop.cpl");
+  const auto tasks = f.build();
+  std::u16string id;
+  EXPECT_TRUE(tasks->find_clock_applet(id));
+  EXPECT_TRUE(tasks->find_phone_applet(id));
+  EXPECT_TRUE(tasks->find_power_applet(id));
+  EXPECT_EQ(id, u"cplmain.cpl,3");
+}
+
 class ControlPanelTest : public ::testing::Test {
  protected:
   ControlPanelTest() { fs::copy_file(kSystem / "vantoro-control-panel", f_.system_folder() / "vantoro-control-panel"); }

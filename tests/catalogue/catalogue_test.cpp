@@ -88,6 +88,20 @@ TEST(Catalogue, FavouritesFirstThenRunningProgramsAndTheLauncherStaysPut) {
   EXPECT_FALSE(tasks->settings_list()[0].favorite);
 }
 
+TEST(Catalogue, ListsFollowTheLocalesCollation) {
+  CatalogueFixture f;
+  XdgFixture& xdg = f.xdg();
+  xdg.set_env("LANG", "ru_RU.UTF-8");
+  const auto program = f.program("p").string();
+  for (const char* name : {"XTerm", "alpha", "Яндекс", "Émile", "Beta", "арбуз"})
+    xdg.add_application(xdg.applications(0), std::string(name) + ".desktop", name, program);
+  EXPECT_EQ(names_of(f.build()->applications_list()),
+            (Names{u"арбуз", u"Яндекс", u"alpha", u"Beta", u"Émile", u"XTerm"}));
+  xdg.set_env("LANG", "en_US.UTF-8");
+  EXPECT_EQ(names_of(f.build()->applications_list()),
+            (Names{u"alpha", u"Beta", u"Émile", u"XTerm", u"арбуз", u"Яндекс"}));
+}
+
 TEST(Catalogue, FavouritesFileIsReadSortedAndWrittenInItsFormat) {
   CatalogueFixture f;
   write_bytes(f.app() / "tasks.ini",
