@@ -139,8 +139,11 @@ void Catalogue::scan_programs() {
     if (source.name == u"icon") continue;
     ShortcutInfo info;
     info.lnk_path = source.path;
+    // A desktop entry is resolved on every scan: a package upgrade may have
+    // changed its Exec or TryExec, or its program appeared since. Shortcut
+    // files keep the target found first.
     const auto cached = exe_map_.find(source.path);
-    info.exe_path = cached != exe_map_.end() ? cached->second : (exe_map_[source.path] = program_of(source));
+    info.exe_path = cached != exe_map_.end() && !source.entry ? cached->second : (exe_map_[source.path] = program_of(source));
     info.uninstall_name = install_name_of(source, info.exe_path, installed);
     if (source.entry) {
       const std::string& id = source.entry->id;

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr char16_t kControlPanel[] = u"%windows%/ctlpnl.exe";
+constexpr double kWatchSeconds = 0.5;
 
 }  // namespace
 
@@ -44,14 +45,18 @@ MainScreen::MainScreen(Properties& skin, CatalogueFiles catalogue)
       uninstall_waiter_(std::make_unique<UninstallWaiter>(skin, *this)),
       reload_form_(std::make_unique<LanguageReloadForm>(skin)),
       refresh_timer_(this),
-      lock_timer_(this) {
+      lock_timer_(this),
+      catalogue_watch_(std::make_unique<CatalogueWatch>(tasks_->files().start_menu)),
+      watch_timer_(this) {
   reload_skin(skin);
+  watch_timer_.start(kWatchSeconds);
   // The screen starts locked: its keys are taken from the start, not only
   // after a later lock.
   Application::instance().grab_hardware_keys(locked_);
 }
 
 MainScreen::~MainScreen() {
+  watch_timer_.cancel();
   lock_timer_.cancel();
   refresh_timer_.cancel();
   if (Application::exists()) {
@@ -228,6 +233,13 @@ void MainScreen::on_timer(Timer* timer, int32_t) {
     refresh();
   } else if (timer == &lock_timer_) {
     watch_lock();
+  } else if (timer == &watch_timer_) {
+    if (catalogue_watch_->due()) {
+      log() << "programs changed: rescan\n";
+      tasks_->scan_programs();
+      refill_list();
+    }
+    watch_timer_.start(kWatchSeconds);
   }
 }
 

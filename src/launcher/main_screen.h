@@ -12,6 +12,7 @@
 
 #include "app/application_listener.h"
 #include "app/timer.h"
+#include "catalogue/catalogue_watch.h"
 #include "widgets/menu_panel/menu_panel.h"
 #include "widgets/vlist/vlist.h"
 #include "launcher/list_layout.h"
@@ -201,4 +202,7 @@ class MainScreen final : public Form,
   std::unique_ptr<LanguageReloadForm> reload_form_;
   Timer refresh_timer_;
   Timer lock_timer_;
+  // Programs installed or removed meanwhile: looked for twice a second.
+  std::unique_ptr<CatalogueWatch> catalogue_watch_;
+  Timer watch_timer_;
 };

@@ -138,7 +138,8 @@ TEST(Catalogue, SecondStartTakesTargetsAppletsAndIconsFromTheCaches) {
   xdg.add_application(xdg.applications(0), "app.desktop", "App", f.program("second").string());
   std::filesystem::remove(f.system_folder() / "test_applets.cpl");
   const auto tasks = f.build();
-  EXPECT_EQ(tasks->applications_list().at(0).exe_path, lower(first));  // the cached target
+  // A desktop entry whose Exec changed (a package upgrade) is resolved again.
+  EXPECT_EQ(tasks->applications_list().at(0).exe_path, lower(f.xdg().root() / "bin/second"));
   EXPECT_EQ(names_of(tasks->settings_list()), (Names{u"Alpha", u"Gamma"}));  // no library loaded
   EXPECT_FALSE(tasks->settings_list()[0].icon.empty());
   EXPECT_EQ(std::filesystem::file_size(icons_file), icon_bytes);  // nothing extracted again
