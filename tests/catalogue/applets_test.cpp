@@ -2,6 +2,8 @@
 // shipped plug-ins and the control panel program.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "support/catalogue_fixture.h"
 #include "support/scoped_env.h"
 #include "platform/process_launcher.h"
@@ -143,6 +145,9 @@ TEST_F(ControlPanelTest, OpensTheAppletOfTheId) {
 
 TEST_F(ControlPanelTest, MainAppletsOpenTheDesktopsPanelOrSaySoClearly) {
   fs::copy_file(kSystem / "cplmain.cpl", f_.system_folder() / "cplmain.cpl");
+  const auto bin = f_.xdg().root() / "desktop-bin";
+  fs::create_directories(bin);
+  f_.xdg().set_env("PATH", bin.c_str());  // no desktop settings program
   EXPECT_EQ(open("cplmain.cpl,16"), 1);  // no date and time panel yet
   const auto record = f_.xdg().root() / "argv";
   ScopedEnv env("VANTORO_RECORD_ARGV", record.c_str());
@@ -151,6 +156,14 @@ TEST_F(ControlPanelTest, MainAppletsOpenTheDesktopsPanelOrSaySoClearly) {
   EXPECT_EQ(open("cplmain.cpl,16"), 0);
   EXPECT_EQ(recorded_arguments(record), (std::vector<std::string>{recording_program(), "--clock"}));
   EXPECT_EQ(open("cplmain.cpl,5"), 1);  // a number without an applet
+  // The desktop's own settings program opens its panel before any entry.
+  for (const auto& [program, id, argument] : {std::tuple{"systemsettings", "cplmain.cpl,3", "kcm_powerdevilprofilesconfig"},
+                                              std::tuple{"gnome-control-center", "cplmain.cpl,20", "wwan"}}) {
+    fs::create_symlink(recording_program(), bin / program);
+    fs::remove(record);
+    EXPECT_EQ(open(id), 0);
+    EXPECT_EQ(recorded_arguments(record), (std::vector<std::string>{program, argument}));
+  }
 }
 
 }  // namespace
