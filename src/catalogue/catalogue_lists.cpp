@@ -68,10 +68,10 @@ void Catalogue::fill_favorites_and_applications() {
   }
   out << "fill_favorites_and_applications() 4 ts=" << watch.lap() << "\n";
   const platform::Collation collation;
-  const auto applets = std::find_if(favorites_list_.begin(), favorites_list_.end(), [](const CatalogueItem& item) { return item.is_applet(); });
-  const auto applets_at = applets - favorites_list_.begin();
+  const auto applets = std::find_if(favorites_list_.begin(), favorites_list_.end(),
+                                    [](const CatalogueItem& item) { return item.is_applet(); });
   sort_for_reading(favorites_list_.begin(), applets, collation);
-  sort_for_reading(favorites_list_.begin() + applets_at, favorites_list_.end(), collation);
+  sort_for_reading(applets, favorites_list_.end(), collation);
   sort_for_reading(running_items.begin(), running_items.end(), collation);
   sort_for_reading(applications_list_.begin(), applications_list_.end(), collation);
   sort_for_reading(settings_list_.begin(), settings_list_.end(), collation);

@@ -16,6 +16,10 @@ constexpr std::u16string_view kPackage = u"dpkg:";
 
 bool is_flatpak(const std::u16string& name) { return name.starts_with(kFlatpakUser) || name.starts_with(kFlatpakSystem); }
 
+std::u16string flatpak_app_id(const std::u16string& name) {
+  return name.substr((name.starts_with(kFlatpakUser) ? kFlatpakUser : kFlatpakSystem).size());
+}
+
 }  // namespace
 
 Uninstallers Uninstallers::present() {
@@ -41,7 +45,7 @@ std::u16string flatpak_uninstall_name(const std::string& app_id, const std::stri
 
 std::optional<RemovalSummary> removal_summary(const std::u16string& name) {
   if (!role_command(u"Uninstall").empty() || config_service_available()) return RemovalSummary{name, 0};
-  if (is_flatpak(name)) return RemovalSummary{name.substr(name.find(u':', 8) + 1), 0};
+  if (is_flatpak(name)) return RemovalSummary{flatpak_app_id(name), 0};
   if (!name.starts_with(kPackage)) return RemovalSummary{name, 0};
   const std::optional<std::vector<std::string>> plan = platform::packagekit_removal_plan(to_utf8(name.substr(kPackage.size())));
   if (!plan || plan->empty()) return std::nullopt;
@@ -51,7 +55,7 @@ std::optional<RemovalSummary> removal_summary(const std::u16string& name) {
 int32_t uninstall_natively(const std::u16string& name) {
   if (is_flatpak(name)) {
     const bool user = name.starts_with(kFlatpakUser);
-    const std::string id = to_utf8(name.substr((user ? kFlatpakUser : kFlatpakSystem).size()));
+    const std::string id = to_utf8(flatpak_app_id(name));
     std::string output;
     const std::optional<int> status = platform::run_program(
         {"flatpak", "uninstall", user ? "--user" : "--system", "--noninteractive", "-y", "--", id}, {}, output);

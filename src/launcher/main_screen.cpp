@@ -40,13 +40,13 @@ MainScreen::MainScreen(Properties& skin, CatalogueFiles catalogue)
       skin_(skin),
       about_(std::make_unique<AboutScreen>(skin)),
       menu_(std::make_unique<MenuPanel>(Application::instance(), 0, skin, *this, u"Menu", u"MenuElement")),
+      catalogue_watch_(std::make_unique<CatalogueWatch>(catalogue.start_menu)),
       tasks_(std::make_unique<Catalogue>(std::move(catalogue))),
       close_waiter_(std::make_unique<CloseWaiter>(skin, *this)),
       uninstall_waiter_(std::make_unique<UninstallWaiter>(skin, *this)),
       reload_form_(std::make_unique<LanguageReloadForm>(skin)),
       refresh_timer_(this),
       lock_timer_(this),
-      catalogue_watch_(std::make_unique<CatalogueWatch>(tasks_->files().start_menu)),
       watch_timer_(this) {
   reload_skin(skin);
   watch_timer_.start(kWatchSeconds);

@@ -162,6 +162,9 @@ class MainScreen final : public Form,
   Properties& skin_;
   std::unique_ptr<AboutScreen> about_;
   std::unique_ptr<MenuPanel> menu_;
+  // Programs installed or removed meanwhile, looked for twice a second; made
+  // before the catalogue's first scan so that nothing falls in between.
+  std::unique_ptr<CatalogueWatch> catalogue_watch_;
   std::unique_ptr<Catalogue> tasks_;
 
   // Bound elements: valid until the next reload.
@@ -202,7 +205,5 @@ class MainScreen final : public Form,
   std::unique_ptr<LanguageReloadForm> reload_form_;
   Timer refresh_timer_;
   Timer lock_timer_;
-  // Programs installed or removed meanwhile: looked for twice a second.
-  std::unique_ptr<CatalogueWatch> catalogue_watch_;
   Timer watch_timer_;
 };

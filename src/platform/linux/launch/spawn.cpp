@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -95,9 +96,9 @@ std::vector<char*> child_environment(const std::vector<std::string>& extra) {
   std::vector<char*> env;
   for (char** item = environ; item && *item; ++item) {
     const std::string_view variable(*item);
-    const std::string_view name = variable.substr(0, variable.find('='));
-    bool replaced = false;
-    for (const std::string& e : extra) replaced = replaced || (e.size() > name.size() && e.compare(0, name.size(), name) == 0 && e[name.size()] == '=');
+    const std::string_view name_and_equals = variable.substr(0, variable.find('=') + 1);
+    const bool replaced = std::any_of(extra.begin(), extra.end(),
+                                      [&](const std::string& e) { return e.starts_with(name_and_equals); });
     if (!replaced) env.push_back(*item);
   }
   for (const std::string& e : extra) env.push_back(const_cast<char*>(e.c_str()));
