@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libsqlite3-dev libpng-dev libicu-dev libx11-dev libglib2.0-dev gsettings-desktop-schemas librsvg2-dev libpixman-1-dev
-  xvfb xdotool x11-utils
+  xvfb xdotool x11-utils dbus python3-dbusmock
 )
 missing=()
 for p in "${packages[@]}"; do
