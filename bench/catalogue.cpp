@@ -1,7 +1,8 @@
-// Building the launcher's catalogue over a desktop of 500 programs with
-// their icons (a tenth of them SVG) and 20 settings panels: cold (no caches)
-// and warm (the caches of the previous build present), and the list refill
-// with 100 windows open.
+// Building the launcher's catalogue over a desktop of 300 desktop entries
+// (280 programs with their icons, a tenth of them SVG, and 20 settings
+// panels) looked up through the Adwaita theme: cold (no caches) and warm
+// (the caches of the previous build present), the list refill with 100
+// windows open, and the rescan after a package added one program.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -20,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPrograms = 500;
+constexpr int kPrograms = 280;
 constexpr int kPanels = 20;
 constexpr int kWindows = 100;
 
@@ -99,8 +100,14 @@ class Desktop {
     setenv("XDG_CACHE_HOME", (root_ / "home/.cache").c_str(), 1);
     setenv("XDG_DATA_DIRS", (root_ / "share").c_str(), 1);
     setenv("VANTORO_REGISTRY", (root_ / "registry.db").c_str(), 1);
-    setenv("VANTORO_ICON_THEME", "hicolor", 1);
+    // The look-up goes through the desktop's full theme first, as on a
+    // GNOME desktop, when it is installed.
+    setenv("VANTORO_ICON_THEME", "Adwaita", 1);
     const fs::path apps = root_ / "share/applications", icons = root_ / "share/icons/hicolor";
+    if (fs::exists("/usr/share/icons/Adwaita/index.theme")) {
+      fs::create_directories(root_ / "share/icons");
+      fs::create_directory_symlink("/usr/share/icons/Adwaita", root_ / "share/icons/Adwaita");
+    }
     write_file(icons / "index.theme",
                "[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps,scalable/apps\n[48x48/apps]\nSize=48\n"
                "[scalable/apps]\nSize=48\nType=Scalable\nMinSize=8\nMaxSize=512\n");
@@ -134,6 +141,7 @@ class Desktop {
     fs::remove_all(root_);
   }
 
+  fs::path applications() const { return root_ / "share/applications"; }
   CatalogueFiles files() const { return CatalogueFiles::in_app_folder(from_utf8((root_ / "app").string())); }
   void drop_caches() const {
     for (const char* file : {"app/icons_cache.db", "app/settings_cache.db", "home/.cache/vantoro/package-owners"})
@@ -178,6 +186,26 @@ void BM_FillListsWith100Windows(benchmark::State& state) {
   if (tasks.favorites_list().size() != kWindows) state.SkipWithError("running programs not found");
 }
 BENCHMARK(BM_FillListsWith100Windows)->Unit(benchmark::kMillisecond);
+
+// What the live list does when a package adds one program: rescan, refill.
+void BM_RescanAfterOneNewEntry(benchmark::State& state) {
+  Catalogue tasks(desktop().files());
+  const fs::path entry = desktop().applications() / "zz-new.desktop";
+  for (auto _ : state) {
+    state.PauseTiming();
+    write_file(entry, "[Desktop Entry]\nType=Application\nName=New\nExec=/bin/true\nIcon=app-1\n");
+    state.ResumeTiming();
+    tasks.scan_programs();
+    tasks.fill_favorites_and_applications();
+    state.PauseTiming();
+    if (tasks.applications_list().size() + tasks.favorites_list().size() != kPrograms + 1)
+      state.SkipWithError("the new program is missing");
+    fs::remove(entry);
+    tasks.scan_programs();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RescanAfterOneNewEntry)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

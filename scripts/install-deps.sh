@@ -7,7 +7,7 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libsqlite3-dev libpng-dev libicu-dev libx11-dev librsvg2-dev libpixman-1-dev libglib2.0-dev libwayland-dev
+  libsqlite3-dev libpng-dev libicu-dev libx11-dev librsvg2-dev libpixman-1-dev libglib2.0-dev gsettings-desktop-schemas libwayland-dev
   xvfb xdotool x11-utils xterm
   dbus libglib2.0-bin python3-dbusmock
   sway foot

@@ -41,6 +41,14 @@ std::u16string file_name(const std::u16string& path) {
   return slash == std::u16string::npos ? path : path.substr(slash + 1);
 }
 
+// Every id the top bar's look-ups accept.
+constexpr std::u16string_view kBuiltinIds[] = {u"cplmain.cpl,16", u"cplmain.cpl,20", u"cplmain.cpl,3",
+                                               u"powerg.cpl,0",   u"powerapplet.cpl,0", u"htccpl.cpl,7"};
+
+bool is_builtin_applet(const std::u16string& id) {
+  return std::find(std::begin(kBuiltinIds), std::end(kBuiltinIds), id) != std::end(kBuiltinIds);
+}
+
 std::u16string decimal(int32_t number) {
   const std::string text = std::to_string(number);
   return {text.begin(), text.end()};
@@ -90,6 +98,13 @@ void Catalogue::read_applets_of(const std::u16string& library_path) {
     const std::u16string id = cpl + u"," + decimal(i);
     Icon icon = icons_cache_.find(id);
     if (icon.empty()) icon = icons_cache_.add(icon_pixels(&*answer.icon, files_.icon_size), id);
+    // A desktop panel named like a built-in applet must not hide it: the
+    // top bar finds the built-in ones by id.
+    if (const auto same = applets_.find(answer.name);
+        same != applets_.end() && is_builtin_applet(same->second.id) && !is_builtin_applet(id)) {
+      out << "kept the built-in " << same->second.id << " over " << id << "\n";
+      continue;
+    }
     applets_[answer.name] = AppletInfo{id, std::move(icon)};
   }
   library->exit();

@@ -139,6 +139,6 @@ void Catalogue::save_settings(CacheWriter& out) const { write_settings_cache(out
 bool Catalogue::load_settings(CacheReader& in) { return read_settings_cache(in, icons_cache_, exe_map_, applets_); }
 
 ProgramIcons& Catalogue::program_icons() {
-  if (!program_icons_) program_icons_ = std::make_unique<ProgramIcons>(files_.icon_size);
+  if (!program_icons_) program_icons_ = std::make_unique<ProgramIcons>(files_.icon_size, files_.symbolic_color);
   return *program_icons_;
 }

@@ -25,6 +25,7 @@ struct CatalogueFiles {
   std::u16string applets_folder = u"%windows%";  // the "*.cpl" plug-ins
   std::u16string start_menu = u"%start_menu%";   // the ".lnk" shortcut files
   int32_t icon_size = kDefaultIconSize;          // pixels a side
+  uint32_t symbolic_color = 0x2E3436;            // 0xRRGGBB of one-colour (symbolic) icons
 
   // The files of an application folder other than the running program's
   // (the debug tool, benchmarks): its four files and its "system" folder.

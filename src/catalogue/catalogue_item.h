@@ -15,6 +15,12 @@ struct ShortcutInfo {
   std::u16string uninstall_name;  // the name it is installed under; empty when it cannot be uninstalled
   std::vector<std::u16string> app_ids;  // lower case: the app ids its windows carry (desktop entries only)
   Icon icon;
+  // How its windows are recognised (desktop entries only): the desktop-file
+  // id without ".desktop", StartupWMClass, and whether its command runs in
+  // a terminal window.
+  std::string desktop_id;
+  std::string wm_class;
+  bool terminal = false;
 };
 
 // One settings applet.

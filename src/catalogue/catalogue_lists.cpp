@@ -1,8 +1,12 @@
 // Catalogue::fill_favorites_and_applications: the three display lists.
+#include <algorithm>
+
 #include "base/log.h"
 #include "base/stopwatch.h"
 #include "catalogue/catalogue.h"
-#include "platform/text_case.h"
+#include "base/utf.h"
+#include "catalogue/window_matching.h"
+#include "platform/collation.h"
 #include "platform/window_list.h"
 
 namespace {
@@ -10,36 +14,14 @@ namespace {
 const std::u16string kControlPanel = u"%windows%/ctlpnl.exe";
 const std::u16string kLauncherName = u"Vantoro";
 
-// A later window of the same program or app id wins.
-struct RunningPrograms {
-  std::map<std::u16string, platform::WindowId> programs;  // lower-case program file -> window
-  std::map<std::u16string, platform::WindowId> app_ids;   // lower-case app id -> window
-};
-
-RunningPrograms running_programs() {
-  RunningPrograms running;
-  for (const platform::RunningWindow& window : platform::window_list().windows()) {
-    const std::u16string program = platform::lower_case(window.program);
-    if (!program.empty()) running.programs[program] = window.window;
-    if (!window.app_id.empty()) running.app_ids[platform::lower_case(window.app_id)] = window.window;
-  }
-  return running;
-}
-
-std::u16string without_commands(std::u16string text) {
-  for (size_t at; (at = text.find(u"commands")) != std::u16string::npos;) text.erase(at, 8);
-  return text;
-}
-
-// By the program file; on Wayland, where windows name no process, by the
-// app ids of the desktop entry.
-platform::WindowId window_of(const RunningPrograms& running, const ShortcutInfo& info) {
-  auto it = running.programs.find(info.exe_path);
-  if (it == running.programs.end()) it = running.programs.find(without_commands(info.exe_path));
-  if (it != running.programs.end()) return it->second;
-  for (const std::u16string& app_id : info.app_ids)
-    if (const auto found = running.app_ids.find(app_id); found != running.app_ids.end()) return found->second;
-  return 0;
+// Items in the order of the user's language rather than of code units;
+// names that collate alike keep their code-unit order.
+void sort_for_reading(std::vector<CatalogueItem>::iterator first, std::vector<CatalogueItem>::iterator last,
+                      const platform::Collation& collation) {
+  std::vector<std::pair<std::string, CatalogueItem>> keyed;
+  for (auto it = first; it != last; ++it) keyed.emplace_back(collation.sort_key(it->name), std::move(*it));
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [key, item] : keyed) *first++ = std::move(item);
 }
 
 }  // namespace
@@ -51,10 +33,11 @@ void Catalogue::fill_favorites_and_applications() {
   applications_list_.clear();
   settings_list_.clear();
   out << "fill_favorites_and_applications() 0 ts=" << watch.lap() << "\n";
-  const RunningPrograms running = running_programs();
+  const std::vector<platform::RunningWindow> windows = platform::window_list().windows();
   out << "fill_favorites_and_applications() 1 ts=" << watch.lap() << "\n";
-  for (const auto& [program, window] : running.programs) out << program << "\n";
-  for (const auto& [app_id, window] : running.app_ids) out << app_id << "\n";
+  for (const platform::RunningWindow& window : windows)
+    out << window.program << " " << from_utf8(window.app_id.empty() ? window.wm_class : window.app_id) << "\n";
+  const std::map<std::u16string, platform::WindowId> running = match_windows(shortcuts_, windows, process_facts());
   out << "fill_favorites_and_applications() 2 ts=" << watch.lap() << "\n";
 
   std::vector<CatalogueItem> running_items;
@@ -66,7 +49,8 @@ void Catalogue::fill_favorites_and_applications() {
     item.exe_path = info.exe_path;
     item.uninstall_name = info.uninstall_name;
     item.icon = info.icon;
-    item.window = window_of(running, info);
+    const auto window = running.find(info.lnk_path);
+    item.window = window == running.end() ? 0 : window->second;
     item.favorite = is_favorite(info.lnk_path);
     if (item.favorite) favorites_list_.push_back(std::move(item));
     else if (item.window && name != kLauncherName) running_items.push_back(std::move(item));
@@ -83,6 +67,14 @@ void Catalogue::fill_favorites_and_applications() {
     (item.favorite ? favorites_list_ : settings_list_).push_back(std::move(item));
   }
   out << "fill_favorites_and_applications() 4 ts=" << watch.lap() << "\n";
+  const platform::Collation collation;
+  const auto applets = std::find_if(favorites_list_.begin(), favorites_list_.end(),
+                                    [](const CatalogueItem& item) { return item.is_applet(); });
+  sort_for_reading(favorites_list_.begin(), applets, collation);
+  sort_for_reading(applets, favorites_list_.end(), collation);
+  sort_for_reading(running_items.begin(), running_items.end(), collation);
+  sort_for_reading(applications_list_.begin(), applications_list_.end(), collation);
+  sort_for_reading(settings_list_.begin(), settings_list_.end(), collation);
   for (CatalogueItem& item : running_items) favorites_list_.push_back(std::move(item));
   out << "fill_favorites_and_applications() 5 ts=" << watch.lap() << "\n";
 }

@@ -1,8 +1,10 @@
 #include "catalogue/program_icons.h"
 
+#include <filesystem>
+
+#include "base/utf.h"
 #include "catalogue/icon_picture.h"
 #include "platform/registry.h"
-#include "base/utf.h"
 
 std::string configured_icon_theme() {
   std::u16string name;
@@ -10,14 +12,29 @@ std::string configured_icon_theme() {
   return platform::choose_icon_theme(to_utf8(name));
 }
 
-ProgramIcons::ProgramIcons(int32_t size) : size_(size), theme_(configured_icon_theme()) {}
+void tint_image(platform::RgbaImage& image, uint32_t rgb) {
+  const uint8_t color[3] = {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb)};
+  for (size_t i = 0; i + 3 < image.pixels.size(); i += 4)
+    for (int c = 0; c < 3; ++c) image.pixels[i + c] = color[c];
+}
+
+bool is_symbolic_icon_file(const std::string& file) {
+  std::string stem = std::filesystem::path(file).stem().string();
+  // "name-symbolic.symbolic.png" carries two extensions.
+  if (stem.ends_with(".symbolic")) return true;
+  return stem.ends_with("-symbolic");
+}
+
+ProgramIcons::ProgramIcons(int32_t size, uint32_t symbolic_color)
+    : size_(size), symbolic_color_(symbolic_color), theme_(configured_icon_theme()) {}
 
 std::unique_ptr<PixelBuffer> ProgramIcons::extract(const std::string& icon_name) {
-  for (const std::string& name : {icon_name, std::string("application-x-executable")}) {
-    const std::string file = theme_.find(name, size_);
-    if (file.empty()) continue;
-    if (std::optional<platform::RgbaImage> image = platform::load_icon_image(file, size_))
-      return icon_pixels(&*image, size_);
-  }
-  return icon_pixels(nullptr, size_);
+  if (icon_name.empty()) return nullptr;
+  std::string file = theme_.find(icon_name, size_);
+  if (file.empty() && icon_name.find('/') == std::string::npos) file = theme_.find(icon_name + "-symbolic", size_);
+  if (file.empty()) return nullptr;
+  std::optional<platform::RgbaImage> image = platform::load_icon_image(file, size_);
+  if (!image) return nullptr;
+  if (is_symbolic_icon_file(file)) tint_image(*image, symbolic_color_);
+  return icon_pixels(&*image, size_);
 }

@@ -14,15 +14,26 @@
 // desktop's setting, else hicolor.
 std::string configured_icon_theme();
 
+// The colour a symbolic (one-colour) icon is drawn in: 0xRRGGBB.
+constexpr uint32_t kDefaultSymbolicColor = 0x2E3436;
+
 class ProgramIcons {
  public:
-  explicit ProgramIcons(int32_t size);
+  explicit ProgramIcons(int32_t size, uint32_t symbolic_color = kDefaultSymbolicColor);
 
-  // The named icon (a theme name or a file), else the theme's generic
-  // program icon, else a plain white square.
+  // The named icon (a theme name or a file), else its "-symbolic" variant
+  // drawn in the symbolic colour; null when the program has neither, so
+  // that the screen shows the skin's default picture for it.
   std::unique_ptr<PixelBuffer> extract(const std::string& icon_name);
 
  private:
   int32_t size_;
+  uint32_t symbolic_color_;
   platform::IconTheme theme_;
 };
+
+// Symbolic icons are drawn in one colour whatever their file says: every
+// pixel takes `rgb` and keeps its alpha.
+void tint_image(platform::RgbaImage& image, uint32_t rgb);
+// The file is a symbolic icon ("name-symbolic.svg", "name-symbolic.png" ...).
+bool is_symbolic_icon_file(const std::string& file);

@@ -7,6 +7,8 @@
 #include "catalogue/command_line.h"
 #include "catalogue/config_service.h"
 #include "catalogue/launch.h"
+#include "catalogue/program_roles.h"
+#include "catalogue/uninstallers.h"
 #include "base/log.h"
 #include "platform/window_list.h"
 
@@ -79,6 +81,8 @@ bool terminate_task(const CatalogueItem& item) { return item.window && platform:
 bool uninstall_task(const CatalogueItem& item) {
   log() << "Uninstall {" << item.uninstall_name << "}\n";
   if (config_service_available()) return true;
+  // A configured uninstaller keeps priority over the package managers.
+  if (role_command(u"Uninstall").empty() && Uninstallers::present().can_act(item.uninstall_name)) return true;
   log() << "DMProcessConfigXMLType not found, trying unload.exe\n";
   execute_file(u"\\Windows\\unload.exe", quote_argument(item.uninstall_name));
   return false;
@@ -107,4 +111,6 @@ bool UninstallWorker::start_uninstall(const std::u16string& name) {
   return start();
 }
 
-void UninstallWorker::run() { result_ = uninstall_by_xml(name_); }
+void UninstallWorker::run() {
+  result_ = config_service_available() ? uninstall_by_xml(name_) : uninstall_natively(name_);
+}

@@ -39,9 +39,10 @@ bool task_alive(const CatalogueItem& item);
 // Ends the item's process at once; false when its window is gone.
 bool terminate_task(const CatalogueItem& item);
 
-// Logs the request; without the configuration service starts the
-// uninstaller program with the name as its one argument and returns false;
-// with it returns true: the caller starts the uninstall waiter.
+// Logs the request. With the configuration service, or (when no uninstaller
+// role is configured) with flatpak or PackageKit able to act on the name,
+// returns true: the caller starts the uninstall waiter. Otherwise starts the
+// uninstaller program with the name as its one argument and returns false.
 bool uninstall_task(const CatalogueItem& item);
 
 // The one-line provisioning document that asks to uninstall `name`; the name
@@ -56,7 +57,8 @@ int32_t uninstall_by_xml(const std::u16string& name);
 class UninstallWorker final : public Thread {
  public:
   ~UninstallWorker() override { join(); }
-  // Waits for a previous uninstall to end, then runs uninstall_by_xml(name).
+  // Waits for a previous uninstall to end, then runs uninstall_by_xml(name)
+  // with the configuration service, else the flatpak or PackageKit removal.
   bool start_uninstall(const std::u16string& name);
   int32_t result() const { return result_; }
 

@@ -1,5 +1,13 @@
 #include "catalogue/settings_cache.h"
 
+#include "base/utf.h"
+#include "platform/desktop_entries.h"
+
+std::u16string cache_locale() {
+  const std::vector<std::string> keys = platform::user_locale_keys();
+  return from_utf8(keys.empty() ? "C" : keys.front());
+}
+
 void write_settings_cache(CacheWriter& out, const IconsCache& icons, const ExeMap& exe_map, const AppletMap& applets) {
   icons.write_index(out);
   out.write_u32(static_cast<uint32_t>(exe_map.size()));
@@ -12,6 +20,7 @@ void write_settings_cache(CacheWriter& out, const IconsCache& icons, const ExeMa
     out.write_string(name);
     out.write_string(applet.id);
   }
+  out.write_string(cache_locale());
 }
 
 bool read_settings_cache(CacheReader& in, IconsCache& icons, ExeMap& exe_map, AppletMap& applets) {
@@ -30,5 +39,8 @@ bool read_settings_cache(CacheReader& in, IconsCache& icons, ExeMap& exe_map, Ap
     if (icon.empty()) return false;
     applets[key] = AppletInfo{value, std::move(icon)};
   }
-  return true;
+  std::u16string locale;
+  if (in.read_string(locale) && locale == cache_locale()) return true;
+  applets.clear();
+  return false;
 }

@@ -9,6 +9,8 @@
 #include <system_error>
 
 #include "catalogue/installed_programs.h"
+#include "catalogue/uninstallers.h"
+#include "base/user_folders.h"
 #include "base/log.h"
 #include "base/paths.h"
 #include "catalogue/program_icons.h"
@@ -86,19 +88,33 @@ std::string icon_name_of(const ProgramSource& source, const std::u16string& exe_
 std::u16string install_name_of(const ProgramSource& source, const std::u16string& exe_path,
                                const InstalledPrograms& installed) {
   if (const auto it = installed.find(exe_path); it != installed.end()) return it->second;
-  if (source.entry && !source.entry->flatpak_id.empty()) return u"flatpak:" + from_utf8(source.entry->flatpak_id);
+  if (source.entry && !source.entry->flatpak_id.empty())
+    return flatpak_uninstall_name(source.entry->flatpak_id, source.entry->file);
   return {};
 }
 
-// Programs nothing else names get the package that installed them.
+// Programs nothing else names get the package that installed their desktop
+// entry (not their program, which may belong to a package that many others
+// need); the user's own entries belong to no package.
 void add_package_owners(std::map<std::u16string, ShortcutInfo>& shortcuts) {
+  const std::u16string user_folder = from_utf8(data_home() + "/");
   std::vector<std::u16string> unowned;
   for (const auto& [name, info] : shortcuts)
-    if (info.uninstall_name.empty() && !info.exe_path.empty()) unowned.push_back(info.exe_path);
+    if (info.uninstall_name.empty() && !info.lnk_path.starts_with(user_folder)) unowned.push_back(info.lnk_path);
   const InstalledPrograms packaged = packaged_programs(unowned);
   for (auto& [name, info] : shortcuts)
-    if (const auto it = packaged.find(info.exe_path); info.uninstall_name.empty() && it != packaged.end())
+    if (const auto it = packaged.find(platform::lower_case(info.lnk_path)); info.uninstall_name.empty() && it != packaged.end())
       info.uninstall_name = it->second;
+}
+
+// Uninstall is offered only where something can carry it out.
+void keep_actionable_names(std::map<std::u16string, ShortcutInfo>& shortcuts, LogStream& out) {
+  const Uninstallers uninstallers = Uninstallers::present();
+  for (auto& [name, info] : shortcuts)
+    if (!info.uninstall_name.empty() && !uninstallers.can_act(info.uninstall_name)) {
+      out << "no uninstaller for {" << info.uninstall_name << "}\n";
+      info.uninstall_name.clear();
+    }
 }
 
 }  // namespace
@@ -123,12 +139,20 @@ void Catalogue::scan_programs() {
     if (source.name == u"icon") continue;
     ShortcutInfo info;
     info.lnk_path = source.path;
+    // A desktop entry is resolved on every scan: a package upgrade may have
+    // changed its Exec or TryExec, or its program appeared since. Shortcut
+    // files keep the target found first.
     const auto cached = exe_map_.find(source.path);
-    info.exe_path = cached != exe_map_.end() ? cached->second : (exe_map_[source.path] = program_of(source));
+    info.exe_path = cached != exe_map_.end() && !source.entry ? cached->second : (exe_map_[source.path] = program_of(source));
     info.uninstall_name = install_name_of(source, info.exe_path, installed);
-    if (source.entry)
+    if (source.entry) {
       for (const std::string& id : platform::app_ids_of(*source.entry))
         info.app_ids.push_back(platform::lower_case(from_utf8(id)));
+      const std::string& id = source.entry->id;
+      info.desktop_id = id.ends_with(".desktop") ? id.substr(0, id.size() - 8) : id;
+      info.wm_class = source.entry->startup_wm_class;
+      info.terminal = source.entry->terminal;
+    }
     info.icon = icons_cache_.find(source.path);
     if (info.icon.empty())
       info.icon = icons_cache_.add(program_icons().extract(icon_name_of(source, info.exe_path)), source.path);
@@ -137,6 +161,7 @@ void Catalogue::scan_programs() {
   }
 
   add_package_owners(shortcuts_);
+  keep_actionable_names(shortcuts_, out);
   out << "read_lnk_paths 4 ts=" << watch.lap() << "\n";
   save();
   out << "read_lnk_paths 5 ts=" << watch.lap() << "\n";

@@ -11,9 +11,9 @@ void show_text(Node& element, const std::u16string& text) {
   }
 }
 
-std::u16string decimal_text(int32_t number) { return from_utf8(std::to_string(number)); }
+std::u16string badge_text(uint32_t count) { return count > 99 ? u"99+" : from_utf8(std::to_string(count)); }
 
 void show_count(Node& indicator, int32_t count) {
   indicator.set_visible(count != 0);
-  if (Node* text = indicator.find_child(u"text")) show_text(*text, decimal_text(count));
+  if (Node* text = indicator.find_child(u"text")) show_text(*text, badge_text(static_cast<uint32_t>(count)));
 }

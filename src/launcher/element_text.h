@@ -1,13 +1,15 @@
 // Puts a text into a bound element whatever its kind: a button takes it as
 // its caption, a text element by its own name.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "skin/node.h"
 
 void show_text(Node& element, const std::u16string& text);
-// The decimal form of a count.
-std::u16string decimal_text(int32_t number);
-// A counter's indicator: shown with the count in its "text" when the count
-// is not 0, hidden otherwise.
+// A counter's badge: the count read as the unsigned 32-bit value it is
+// stored as, "99+" above 99 (so 4294967295 never shows as "-1").
+std::u16string badge_text(uint32_t count);
+// A counter's indicator: shown with its badge text in its "text" when the
+// count is not 0, hidden otherwise.
 void show_count(Node& indicator, int32_t count);

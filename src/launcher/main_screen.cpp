@@ -24,12 +24,18 @@
 namespace {
 
 constexpr char16_t kControlPanel[] = u"%windows%/ctlpnl.exe";
+constexpr double kWatchSeconds = 0.5;
 
 }  // namespace
 
 CatalogueFiles launcher_catalogue(const Properties& skin) {
   CatalogueFiles files;
   if (skin.high_density()) files.icon_size = 2 * kDefaultIconSize;
+  // One-colour icons take the colour of the icon labels.
+  if (const std::optional<NodeRecord> row = skin.find_named_node(u"Element4Icons")) {
+    const Color c = skin.get_color(*row, u"symbolic_color", Color{0x2E, 0x34, 0x36, 0xFF});
+    files.symbolic_color = (uint32_t{c.red} << 16) | (uint32_t{c.green} << 8) | c.blue;
+  }
   return files;
 }
 
@@ -38,6 +44,7 @@ MainScreen::MainScreen(Properties& skin, CatalogueFiles catalogue)
       skin_(skin),
       about_(std::make_unique<AboutScreen>(skin)),
       menu_(std::make_unique<MenuPanel>(Application::instance(), 0, skin, *this, u"Menu", u"MenuElement")),
+      catalogue_watch_(std::make_unique<CatalogueWatch>(catalogue.start_menu)),
       tasks_(std::make_unique<Catalogue>(std::move(catalogue))),
       close_waiter_(std::make_unique<CloseWaiter>(skin, *this)),
       uninstall_waiter_(std::make_unique<UninstallWaiter>(skin, *this)),
@@ -45,8 +52,10 @@ MainScreen::MainScreen(Properties& skin, CatalogueFiles catalogue)
       refresh_timer_(this),
       lock_timer_(this),
       phone_state_([this] { phone_state_changed(); }),
-      starts_([this](const std::u16string& caption, const std::u16string& key) { show_failure(caption, key); }) {
+      starts_([this](const std::u16string& caption, const std::u16string& key) { show_failure(caption, key); }),
+      watch_timer_(this) {
   reload_skin(skin);
+  watch_timer_.start(kWatchSeconds);
   // The screen starts locked: its keys are taken from the start, not only
   // after a later lock.
   Application::instance().grab_hardware_keys(locked_);
@@ -55,6 +64,7 @@ MainScreen::MainScreen(Properties& skin, CatalogueFiles catalogue)
 
 MainScreen::~MainScreen() {
   set_phone_state_observer(nullptr);
+  watch_timer_.cancel();
   lock_timer_.cancel();
   refresh_timer_.cancel();
   if (Application::exists()) {
@@ -234,6 +244,13 @@ void MainScreen::on_timer(Timer* timer, int32_t) {
     refresh();
   } else if (timer == &lock_timer_) {
     watch_lock();
+  } else if (timer == &watch_timer_) {
+    if (catalogue_watch_->due()) {
+      log() << "programs changed: rescan\n";
+      tasks_->scan_programs();
+      refill_list();
+    }
+    watch_timer_.start(kWatchSeconds);
   }
 }
 

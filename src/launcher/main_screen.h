@@ -14,6 +14,7 @@
 #include "app/thread_signal.h"
 #include "app/timer.h"
 #include "device/program_badges.h"
+#include "catalogue/catalogue_watch.h"
 #include "widgets/menu_panel/menu_panel.h"
 #include "widgets/vlist/vlist.h"
 #include "launcher/list_layout.h"
@@ -174,6 +175,9 @@ class MainScreen final : public Form,
   Properties& skin_;
   std::unique_ptr<AboutScreen> about_;
   std::unique_ptr<MenuPanel> menu_;
+  // Programs installed or removed meanwhile, looked for twice a second; made
+  // before the catalogue's first scan so that nothing falls in between.
+  std::unique_ptr<CatalogueWatch> catalogue_watch_;
   std::unique_ptr<Catalogue> tasks_;
 
   // Bound elements: valid until the next reload.
@@ -219,4 +223,5 @@ class MainScreen final : public Form,
   StartWatch starts_;
   std::u16string failure_caption_;  // the failure page shown last
   std::u16string failure_key_;
+  Timer watch_timer_;
 };

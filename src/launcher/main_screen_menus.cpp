@@ -10,6 +10,7 @@
 #include "launcher/main_screen.h"
 #include "launcher/run_at_startup.h"
 #include "launcher/uninstall_waiter.h"
+#include "catalogue/uninstallers.h"
 #include "catalogue/launch.h"
 #include "base/log.h"
 #include "catalogue/running_tasks.h"
@@ -48,6 +49,20 @@ void MainScreen::get_entries(uint32_t, const std::u16string& key, std::u16string
   if (language_command(skin_, kAppName, key, entries, kCancelRow)) reload_form_->start();
 }
 
+namespace {
+
+// "vim-gtk3 and 2 other packages": what an uninstall removes.
+std::u16string uninstall_text(const Properties& skin, const RemovalSummary& removal) {
+  if (removal.others == 0) return removal.package;
+  std::u16string text = skin.translate(u"AppUninstallOthers");
+  const std::string count = std::to_string(removal.others);
+  if (const size_t at = text.find(u"%1"); at != std::u16string::npos) text.replace(at, 2, removal.package);
+  if (const size_t at = text.find(u"%2"); at != std::u16string::npos) text.replace(at, 2, std::u16string(count.begin(), count.end()));
+  return text;
+}
+
+}  // namespace
+
 void MainScreen::app_menu_entries(const std::u16string& key, std::u16string& caption,
                                   std::vector<MenuEntry>& entries) {
   const CatalogueItem& item = selected_;
@@ -77,7 +92,13 @@ void MainScreen::app_menu_entries(const std::u16string& key, std::u16string& cap
     }
   } else if (key == u"AppUninstall") {
     caption = item.name;
-    add(entries, u"AppReallyUninstall", kRedRow);
+    const std::optional<RemovalSummary> removal = removal_summary(item.uninstall_name);
+    MenuEntry what;
+    what.key = u"AppUninstallWhat";
+    what.enabled = false;
+    what.text = removal ? uninstall_text(skin_, *removal) : skin_.translate(u"AppUninstallUnknown");
+    entries.push_back(what);
+    if (removal) add(entries, u"AppReallyUninstall", kRedRow);
     add_cancel(entries);
   } else if (key == u"AppReallyUninstall") {
     bool use_waiter = false;

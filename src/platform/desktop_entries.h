@@ -22,7 +22,7 @@ struct DesktopEntry {
   std::string working_dir;  // Path
   std::string url;          // URL of a Link entry
   std::string flatpak_id;   // X-Flatpak: the sandboxed application's id
-  std::string startup_wm_class;  // StartupWMClass: the window class or app id its windows carry
+  std::string startup_wm_class;  // StartupWMClass: the WM_CLASS (or app id) of its windows
   std::vector<std::string> categories;
   std::vector<std::string> mime_types;
   std::vector<std::string> only_show_in;

@@ -19,10 +19,12 @@ struct RgbaImage {
   std::vector<uint8_t> pixels;
 };
 
-// The theme to use: $VANTORO_ICON_THEME, else `configured` (the launcher's
-// registry setting), else gtk-icon-theme-name of $XDG_CONFIG_HOME/gtk-3.0/
-// settings.ini, else "hicolor". A name that is not a plain folder name
-// (holds "/" or is "." or "..") is passed over.
+// The theme to use, as the desktop has it: $VANTORO_ICON_THEME, else
+// `configured` (the launcher's registry setting), else GNOME's setting
+// (org.gnome.desktop.interface icon-theme, when the schema is installed),
+// else [Icons] Theme of KDE's kdeglobals, else gtk-icon-theme-name of GTK's
+// settings.ini (4.0, then 3.0), else "hicolor". A name that is not a plain
+// folder name (holds "/" or is "." or "..") is passed over.
 std::string choose_icon_theme(const std::string& configured);
 
 class IconTheme {
@@ -35,7 +37,10 @@ class IconTheme {
   IconTheme& operator=(const IconTheme&) = delete;
 
   // The file of an icon at `size` pixels: an absolute name is taken as it is
-  // when the file exists; otherwise the theme look-up. Empty when none.
+  // when the file exists; otherwise the look-up in the chosen theme and the
+  // themes it inherits, then Adwaita and breeze where installed, hicolor,
+  // and the pixmaps folders. The exact size first, else the nearest larger,
+  // else the largest smaller. Empty when none.
   std::string find(std::string_view icon_name, int size);
 
  private:
@@ -45,7 +50,7 @@ class IconTheme {
 
   std::vector<std::string> base_folders_;
   std::map<std::string, std::unique_ptr<Theme>> themes_;
-  Theme* chosen_ = nullptr;
+  std::vector<Theme*> fallbacks_;  // searched in this order
   Theme* hicolor_ = nullptr;
 };
 

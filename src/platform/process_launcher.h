@@ -23,6 +23,12 @@ std::string find_program(std::string_view name);
 // starts in `working_dir`, or in the user's home folder when none is given.
 // False (with a log line) when it could not be started.
 bool spawn_detached(const std::vector<std::string>& argv, const std::string& working_dir = {});
+// The same with `environment` ("NAME=value" items) set for the child on top
+// of ours; the child's process id, 0 when it could not be started.
+// `app_ids` name the program's windows (Wayland app id, window class), so
+// that it can be ended by them when its window does not close.
+int32_t spawn_detached_pid(const std::vector<std::string>& argv, const std::string& working_dir,
+                           const std::vector<std::string>& environment, const std::vector<std::string>& app_ids = {});
 
 // How a program started by spawn_detached ended.
 struct ProgramEnd {
@@ -60,7 +66,10 @@ std::optional<std::vector<std::string>> entry_command(const DesktopEntry& entry,
 std::string terminal_program();
 
 // Starts an application entry (its Exec, in its Path) or opens a Link
-// entry's URL. False when nothing could be started.
+// entry's URL. The child learns its entry as GLib's launchers tell it
+// (GIO_LAUNCHED_DESKTOP_FILE, and DESKTOP_STARTUP_ID on X11), and its
+// process id is remembered with the entry (program_identity.h). False when
+// nothing could be started.
 bool launch_entry(const DesktopEntry& entry, const std::vector<std::string>& files);
 
 // Opens a file, folder or URL with the desktop's opener (xdg-open).

@@ -20,7 +20,10 @@ struct RunningWindow {
   WindowId window = 0;
   std::u16string title;    // never empty: windows without a title are left out
   std::u16string program;  // the process's executable, from /proc/<pid>/exe; empty when unknown
-  std::u16string app_id;   // the Wayland app id, naming the program's desktop entry; empty when unknown
+  std::string app_id;       // the application's id (_GTK_APPLICATION_ID, a Wayland app_id); may be empty
+  std::string wm_instance;  // WM_CLASS instance name; may be empty
+  std::string wm_class;     // WM_CLASS class name; may be empty
+  int32_t pid = 0;          // the window's process on this machine; 0 when unknown
 };
 
 class WindowList {

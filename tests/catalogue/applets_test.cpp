@@ -2,6 +2,8 @@
 // shipped plug-ins and the control panel program.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "support/catalogue_fixture.h"
 #include "support/scoped_env.h"
 #include "platform/process_launcher.h"
@@ -81,6 +83,40 @@ TEST(Applets, DesktopPluginOffersTheSettingsPanels) {
   EXPECT_EQ(names_of(tasks->applications_list()), Names{u"Editor"});
 }
 
+// Cached ids and favourites name a panel by its number: adding or removing
+// panels must not move the others.
+TEST(Applets, DesktopPanelsKeepTheirNumbersAcrossScans) {
+  CatalogueFixture f;
+  XdgFixture& xdg = f.xdg();
+  xdg.add_application(xdg.applications(0), "display.desktop", "Display", "display", "Categories=Settings;\n");
+  xdg.add_application(xdg.applications(0), "sound.desktop", "Sound", "sound", "Categories=Settings;\n");
+  fs::copy_file(kSystem / "desktop.cpl", f.system_folder() / "desktop.cpl");
+  const auto tasks = f.build();
+  EXPECT_EQ(ids(*tasks), (Names{u"Display=desktop.cpl,0", u"Sound=desktop.cpl,1"}));
+  xdg.add_application(xdg.applications(0), "aaa.desktop", "Accounts", "accounts", "Categories=Settings;\n");
+  fs::remove(xdg.applications(0) / "sound.desktop");
+  tasks->rebuild();
+  EXPECT_EQ(ids(*tasks), (Names{u"Accounts=desktop.cpl,2", u"Display=desktop.cpl,0"}));
+  xdg.add_application(xdg.applications(0), "sound.desktop", "Sound", "sound", "Categories=Settings;\n");
+  tasks->rebuild();
+  EXPECT_EQ(ids(*tasks), (Names{u"Accounts=desktop.cpl,2", u"Display=desktop.cpl,0", u"Sound=desktop.cpl,1"}));
+}
+
+TEST(Applets, DesktopPanelsNamedLikeBuiltInAppletsDoNotHideThem) {
+  CatalogueFixture f;
+  XdgFixture& xdg = f.xdg();
+  for (const char* name : {"Power", "Clock", "Phone and network"})
+    xdg.add_application(xdg.applications(0), std::string(name) + ".desktop", name, "panel", "Categories=Settings;\n");
+  fs::copy_file(kSystem / "cplmain.cpl", f.system_folder() / "cplmain.cpl");
+  fs::copy_file(kSystem / "desktop.cpl", f.system_folder() / "desktop.cpl");
+  const auto tasks = f.build();
+  std::u16string id;
+  EXPECT_TRUE(tasks->find_clock_applet(id));
+  EXPECT_TRUE(tasks->find_phone_applet(id));
+  EXPECT_TRUE(tasks->find_power_applet(id));
+  EXPECT_EQ(id, u"cplmain.cpl,3");
+}
+
 class ControlPanelTest : public ::testing::Test {
  protected:
   ControlPanelTest() { fs::copy_file(kSystem / "vantoro-control-panel", f_.system_folder() / "vantoro-control-panel"); }
@@ -109,6 +145,9 @@ TEST_F(ControlPanelTest, OpensTheAppletOfTheId) {
 
 TEST_F(ControlPanelTest, MainAppletsOpenTheDesktopsPanelOrSaySoClearly) {
   fs::copy_file(kSystem / "cplmain.cpl", f_.system_folder() / "cplmain.cpl");
+  const auto bin = f_.xdg().root() / "desktop-bin";
+  fs::create_directories(bin);
+  f_.xdg().set_env("PATH", bin.c_str());  // no desktop settings program
   EXPECT_EQ(open("cplmain.cpl,16"), 1);  // no date and time panel yet
   const auto record = f_.xdg().root() / "argv";
   ScopedEnv env("VANTORO_RECORD_ARGV", record.c_str());
@@ -117,6 +156,14 @@ TEST_F(ControlPanelTest, MainAppletsOpenTheDesktopsPanelOrSaySoClearly) {
   EXPECT_EQ(open("cplmain.cpl,16"), 0);
   EXPECT_EQ(recorded_arguments(record), (std::vector<std::string>{recording_program(), "--clock"}));
   EXPECT_EQ(open("cplmain.cpl,5"), 1);  // a number without an applet
+  // The desktop's own settings program opens its panel before any entry.
+  for (const auto& [program, id, argument] : {std::tuple{"systemsettings", "cplmain.cpl,3", "kcm_powerdevilprofilesconfig"},
+                                              std::tuple{"gnome-control-center", "cplmain.cpl,20", "wwan"}}) {
+    fs::create_symlink(recording_program(), bin / program);
+    fs::remove(record);
+    EXPECT_EQ(open(id), 0);
+    EXPECT_EQ(recorded_arguments(record), (std::vector<std::string>{program, argument}));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // and the icon cache with its index block.
 #include <gtest/gtest.h>
 
+#include "support/scoped_env.h"
+
 #include "gfx/bmp_565.h"
 #include "base/cache_bytes.h"
 #include "catalogue/icon_picture.h"
@@ -237,6 +239,7 @@ TEST_F(IconsCacheTest, SettingsCacheHoldsItsThreeBlocksInKeyOrder) {
   expected.write_u32(1);
   expected.write_string(u"Clock");
   expected.write_string(u"cplmain.cpl,16");
+  expected.write_string(cache_locale());
   EXPECT_EQ(hex(out.bytes()), hex(expected.bytes()));
 
   IconsCache reloaded(file(), 4);
@@ -247,6 +250,15 @@ TEST_F(IconsCacheTest, SettingsCacheHoldsItsThreeBlocksInKeyOrder) {
   EXPECT_EQ(exe_back, exe_map);
   EXPECT_EQ(applets_back.at(u"Clock").id, u"cplmain.cpl,16");
   EXPECT_EQ(reloaded.find(u"z").size(), Point(4, 4));
+
+  // Applet names of another language are not taken; the targets are.
+  ScopedEnv russian("LC_ALL", cache_locale() == u"ru_RU" ? "de_DE.UTF-8" : "ru_RU.UTF-8");
+  CacheReader again(out.bytes());
+  exe_back.clear();
+  applets_back.clear();
+  EXPECT_FALSE(read_settings_cache(again, reloaded, exe_back, applets_back));
+  EXPECT_EQ(exe_back, exe_map);
+  EXPECT_TRUE(applets_back.empty());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "support/catalogue_fixture.h"
+#include "support/packagekit_mock.h"
+#include "catalogue/program_roles.h"
 #include "platform/registry.h"
 #include "platform/text_case.h"
 
@@ -93,15 +95,29 @@ TEST(Catalogue, WaylandWindowsAreMatchedByDesktopIdOrStartupWmClass) {
   xdg.add_application(xdg.applications(0), "org.example.Notes.desktop", "Notes", program);
   xdg.add_application(xdg.applications(0), "term.desktop", "Term", program, "StartupWMClass=Term-Window\n");
   xdg.add_application(xdg.applications(0), "other.desktop", "Other", program, "StartupWMClass=Elsewhere\n");
-  f.windows().add_app_id(21, u"org.example.notes");  // app ids compare without regard to case
-  f.windows().add_app_id(22, u"term-window");
-  f.windows().add_app_id(23, u"other-program");
+  f.windows().add_app_id(21, "org.example.notes");  // app ids compare without regard to case
+  f.windows().add_app_id(22, "term-window");
+  f.windows().add_app_id(23, "other-program");
 
   const auto tasks = f.build();
   EXPECT_EQ(names_of(tasks->favorites_list()), (Names{u"Notes", u"Term"}));
   EXPECT_EQ(tasks->favorites_list()[0].window, 21u);
   EXPECT_EQ(tasks->favorites_list()[1].window, 22u);
   EXPECT_EQ(names_of(tasks->applications_list()), (Names{u"Other"}));
+}
+
+TEST(Catalogue, ListsFollowTheLocalesCollation) {
+  CatalogueFixture f;
+  XdgFixture& xdg = f.xdg();
+  xdg.set_env("LANG", "ru_RU.UTF-8");
+  const auto program = f.program("p").string();
+  for (const char* name : {"XTerm", "alpha", "Яндекс", "Émile", "Beta", "арбуз"})
+    xdg.add_application(xdg.applications(0), std::string(name) + ".desktop", name, program);
+  EXPECT_EQ(names_of(f.build()->applications_list()),
+            (Names{u"арбуз", u"Яндекс", u"alpha", u"Beta", u"Émile", u"XTerm"}));
+  xdg.set_env("LANG", "en_US.UTF-8");
+  EXPECT_EQ(names_of(f.build()->applications_list()),
+            (Names{u"alpha", u"Beta", u"Émile", u"XTerm", u"арбуз", u"Яндекс"}));
 }
 
 TEST(Catalogue, FavouritesFileIsReadSortedAndWrittenInItsFormat) {
@@ -140,7 +156,8 @@ TEST(Catalogue, SecondStartTakesTargetsAppletsAndIconsFromTheCaches) {
   xdg.add_application(xdg.applications(0), "app.desktop", "App", f.program("second").string());
   std::filesystem::remove(f.system_folder() / "test_applets.cpl");
   const auto tasks = f.build();
-  EXPECT_EQ(tasks->applications_list().at(0).exe_path, lower(first));  // the cached target
+  // A desktop entry whose Exec changed (a package upgrade) is resolved again.
+  EXPECT_EQ(tasks->applications_list().at(0).exe_path, lower(f.xdg().root() / "bin/second"));
   EXPECT_EQ(names_of(tasks->settings_list()), (Names{u"Alpha", u"Gamma"}));  // no library loaded
   EXPECT_FALSE(tasks->settings_list()[0].icon.empty());
   EXPECT_EQ(std::filesystem::file_size(icons_file), icon_bytes);  // nothing extracted again
@@ -203,18 +220,23 @@ TEST(Catalogue, RebuildStartsTheIconFileAndIndexAfresh) {
   EXPECT_EQ(entries, 2u);  // the layout entry and A
 }
 
-TEST(Catalogue, UninstallNamesFromTheRegistryFlatpakAndThePackageDatabase) {
+// Uninstall is offered only where an uninstaller can act, and a package is
+// the owner of the desktop entry, never of the program it starts.
+TEST(Catalogue, UninstallNamesOnlyWhereAnUninstallerCanAct) {
   CatalogueFixture f;
   XdgFixture& xdg = f.xdg();
   const auto registered = f.program("Registered");
-  const auto packaged = f.program("packaged");
+  const auto shared = f.program("shared");  // a program of a package many others need
   xdg.add_application(xdg.applications(0), "r.desktop", "R", registered.string());
   xdg.add_application(xdg.applications(0), "f.desktop", "F", f.program("flat").string(), "X-Flatpak=org.example.Flat\n");
-  xdg.add_application(xdg.applications(0), "p.desktop", "P", packaged.string());
-  xdg.add_application(xdg.applications(0), "n.desktop", "N", f.program("none").string());
+  xdg.add_application(xdg.user_applications(), "u.desktop", "U", f.program("flat").string(),
+                      "X-Flatpak=org.example.Mine\n");
+  xdg.add_application(xdg.applications(0), "p.desktop", "P", shared.string());
+  xdg.add_application(xdg.user_applications(), "mine.desktop", "Mine", shared.string());
   write_string(u"HKEY_LOCAL_MACHINE\\Security\\AppInstall\\Example App\\ExecutableFiles", u16(registered), u"");
   const auto list = xdg.root() / "dpkg/info/example-pkg:amd64.list";
-  write_bytes(list, "/.\n/usr\n" + packaged.string() + "\n");
+  write_bytes(list, "/.\n/usr\n" + (xdg.applications(0) / "p.desktop").string() + "\n");
+  write_bytes(xdg.root() / "dpkg/info/coreutils.list", "/.\n" + shared.string() + "\n");
 
   auto names = [&] {
     std::vector<std::u16string> result;
@@ -222,12 +244,23 @@ TEST(Catalogue, UninstallNamesFromTheRegistryFlatpakAndThePackageDatabase) {
     for (const CatalogueItem& item : tasks->applications_list()) result.push_back(item.uninstall_name);
     return result;
   };
-  EXPECT_EQ(names(), (Names{u"flatpak:org.example.Flat", u"", u"dpkg:example-pkg", u"Example App"}));
-  // The owners are kept until the package database changes.
-  write_bytes(list, "/.\n");
-  EXPECT_EQ(names()[2], u"dpkg:example-pkg");
-  write_bytes(xdg.root() / "dpkg/info/other.list", "/.\n");
-  EXPECT_EQ(names()[2], u"");
+  {
+    PackageKitMock bus(false);  // a system bus without PackageKit, no flatpak on PATH
+    ASSERT_TRUE(bus.ready());
+    xdg.set_env("PATH", "/nonexistent");
+    EXPECT_EQ(names(), (Names{u"", u"", u"", u"", u""}));
+  }
+  PackageKitMock packagekit;
+  ASSERT_TRUE(packagekit.ready());
+  xdg.set_env("PATH", (xdg.root() / "bin").c_str());
+  f.program("flatpak");
+  // F, Mine, P, R, U: the flatpak of the system's and of the user's installation,
+  // the entry's package, and neither the program's package nor the registry's
+  // record, which only a configured uninstaller can act on.
+  EXPECT_EQ(names(), (Names{u"flatpak:system:org.example.Flat", u"", u"dpkg:example-pkg", u"",
+                            u"flatpak:user:org.example.Mine"}));
+  write_string(kProgramsKey, u"Uninstall", u"/bin/true");
+  EXPECT_EQ(names()[3], u"Example App");
 }
 
 }  // namespace

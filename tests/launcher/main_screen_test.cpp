@@ -175,9 +175,13 @@ TEST_F(MainScreenTest, QuickButtonsShowTheCountsThatAreNotZero) {
       EXPECT_EQ(dynamic_cast<Text&>(indicator.child(u"text")).text(), shown[i]);
     }
   }
-  write_dword(u"HKEY_CURRENT_USER\\Software\\ORBA\\Quip-Talk", u"Unread", 7);
-  screen.refresh();
-  EXPECT_EQ(dynamic_cast<Text&>(row.child(u"button0").child(u"indicator").child(u"text")).text(), u"7");
+  // Large counts end in "99+"; all bits set is a huge count, not -1.
+  for (const auto& [unread, text] : {std::pair<uint32_t, const char16_t*>{7, u"7"}, {99, u"99"}, {100, u"99+"},
+                                     {0xFFFFFFFF, u"99+"}}) {
+    write_dword(u"HKEY_CURRENT_USER\\Software\\ORBA\\Quip-Talk", u"Unread", unread);
+    screen.refresh();
+    EXPECT_EQ(dynamic_cast<Text&>(row.child(u"button0").child(u"indicator").child(u"text")).text(), text) << unread;
+  }
 }
 
 TEST_F(MainScreenTest, RefreshShowsOperatorGaugesAndProfile) {

@@ -90,7 +90,8 @@ TEST_F(MenusTest, UninstallAsksFirst) {
   start();
   hold(u"Plain");
   std::u16string caption;
-  EXPECT_EQ(page(u"AppUninstall", &caption), (Keys{u"AppReallyUninstall", u"Cancel"}));
+  // The first row, not a choice, says what goes.
+  EXPECT_EQ(page(u"AppUninstall", &caption), (Keys{u"AppUninstallWhat", u"AppReallyUninstall", u"Cancel"}));
   EXPECT_EQ(caption, u"Plain");
   EXPECT_EQ(screen_->menu().entries().size(), 3u) << "the item menu itself is unchanged";
 }

@@ -242,3 +242,22 @@ TEST_F(ProgramTest, BrokenInstallationsEndWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProgramTest, ProgramInstalledWhileRunningAppearsWithinTwoSeconds) {
+  make_app();
+  write_dword(u"HKEY_CURRENT_USER\\Software\\ORBA", u"Log", 1);
+  add_program("early.desktop", "Early", "true");
+  LauncherProcess launcher = launch({"--size", "240x320"});
+  ASSERT_TRUE(eventually([&] { return log_text().find(u"MainScreen first frame") != std::u16string::npos; }));
+  ASSERT_NE(log_text().find(u"friendly_name=Early"), std::u16string::npos);
+  const auto installed = std::chrono::steady_clock::now();
+  add_program("late.desktop", "Late", "true");
+  EXPECT_TRUE(eventually([&] { return log_text().find(u"friendly_name=Late") != std::u16string::npos; }, 2000))
+      << "no rescan within 2 s";
+  EXPECT_LT(std::chrono::steady_clock::now() - installed, std::chrono::seconds(2));
+  launcher.stop();
+}
+
+}  // namespace

@@ -69,6 +69,35 @@ TEST_F(IconThemeTest, LooksUpBySizeThroughInheritanceAndFallbacks) {
   EXPECT_EQ(theme.find("/nonexistent/icon.png", 48), "");
 }
 
+TEST_F(IconThemeTest, PrefersTheNearestLargerSizeSoIconsStayCrisp) {
+  const auto sizes = xdg_.data_home() / "icons/Sizes";
+  write_theme(sizes, "", "16x16/apps,48x48/apps,256x256/apps");
+  for (const char* dir : {"16x16", "48x48", "256x256"}) write_bytes(sizes / dir / "apps/app.png", "");
+  IconTheme theme("Sizes");
+  const struct {
+    int size;
+    const char* folder;
+  } cases[] = {{32, "48x48"}, {40, "48x48"}, {96, "256x256"}, {300, "256x256"}, {8, "16x16"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(theme.find("app", c.size), (sizes / c.folder / "apps/app.png").string()) << c.size;
+}
+
+TEST_F(IconThemeTest, FallsBackThroughTheFullDesktopThemesBeforeHicolor) {
+  const auto adwaita = xdg_.system_data(1) / "icons/Adwaita";
+  write_theme(adwaita, "hicolor", "48x48/apps");
+  write_bytes(adwaita / "48x48/apps/hi-only.png", "");
+  write_bytes(adwaita / "48x48/apps/adwaita-only.png", "");
+  const auto breeze = xdg_.system_data(1) / "icons/breeze";
+  write_theme(breeze, "", "48x48/apps");
+  write_bytes(breeze / "48x48/apps/adwaita-only.png", "");
+  write_bytes(breeze / "48x48/apps/breeze-only.png", "");
+  IconTheme theme("Fixture");
+  EXPECT_EQ(theme.find("adwaita-only", 48), (adwaita / "48x48/apps/adwaita-only.png").string());
+  EXPECT_EQ(theme.find("breeze-only", 48), (breeze / "48x48/apps/breeze-only.png").string());
+  EXPECT_EQ(theme.find("hi-only", 48), (adwaita / "48x48/apps/hi-only.png").string());
+  EXPECT_EQ(theme.find("app", 48), (xdg_.data_home() / "icons/Fixture/48x48/apps/app.png").string());
+}
+
 TEST_F(IconThemeTest, UnknownThemeFallsBackToHicolor) {
   IconTheme theme("NoSuchTheme");
   EXPECT_EQ(theme.find("app", 48), (xdg_.system_data(1) / "icons/hicolor/48x48/apps/app.png").string());
@@ -80,8 +109,26 @@ TEST_F(IconThemeTest, ThemeChoice) {
   write_bytes(xdg_.home() / ".config/gtk-3.0/settings.ini", "[Settings]\ngtk-icon-theme-name = Desktop\n");
   EXPECT_EQ(choose_icon_theme(""), "Desktop");
   EXPECT_EQ(choose_icon_theme("../up"), "Desktop");
+  write_bytes(xdg_.home() / ".config/gtk-4.0/settings.ini", "[Settings]\ngtk-icon-theme-name=Gtk4\n");
+  EXPECT_EQ(choose_icon_theme(""), "Gtk4");
+  write_bytes(xdg_.root() / "etc-xdg/kdeglobals", "[General]\nTheme=no\n[Icons]\nTheme=SystemKde\n");
+  EXPECT_EQ(choose_icon_theme(""), "SystemKde");
+  write_bytes(xdg_.home() / ".config/kdeglobals", "[Icons]\nTheme=UserKde\n");
+  EXPECT_EQ(choose_icon_theme(""), "UserKde");
   xdg_.set_env("VANTORO_ICON_THEME", "FromEnv");
   EXPECT_EQ(choose_icon_theme("Configured"), "FromEnv");
+}
+
+// GNOME (and Phosh) keep the theme in GSettings; its schema comes with the
+// desktop's schemas package, the value from the keyfile back end here.
+TEST_F(IconThemeTest, ThemeChoiceReadsTheGnomeSettingBeforeKdeAndGtk) {
+  xdg_.set_env("GSETTINGS_SCHEMA_DIR", "/usr/share/glib-2.0/schemas");
+  xdg_.set_env("GSETTINGS_BACKEND", "keyfile");
+  write_bytes(xdg_.home() / ".config/kdeglobals", "[Icons]\nTheme=UserKde\n");
+  write_bytes(xdg_.home() / ".config/glib-2.0/settings/keyfile",
+              "[org/gnome/desktop/interface]\nicon-theme='GnomeTheme'\n");
+  EXPECT_EQ(choose_icon_theme(""), "GnomeTheme");
+  EXPECT_EQ(choose_icon_theme("Configured"), "Configured");
 }
 
 TEST(IconImage, DecodesPngAndSvg) {

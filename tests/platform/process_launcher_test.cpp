@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #include "support/scoped_env.h"
 #include "platform/process_launcher.h"
+#include "platform/program_identity.h"
 #include "support/argv_recorder.h"
 #include "support/test_paths.h"
 
@@ -139,6 +141,35 @@ TEST(SpawnDetached, EndsAreToldWithTheStartAndTheStatus) {
     EXPECT_EQ(end.status, end.start == failing ? 3 : 0);
     EXPECT_LT(end.ran_ms, 5000u);
   }
+}
+
+// A program started from an entry knows its entry, as GLib's launchers tell
+// it, and its process is remembered with the entry.
+TEST(LaunchEntry, TheChildKnowsItsEntryAndIsRemembered) {
+  TempDir dir;
+  const auto out = dir / "env";
+  DesktopEntry entry;
+  entry.type = "Application";
+  entry.id = "sleepy.desktop";
+  entry.file = (dir / "sleepy.desktop").string();
+  entry.exec = "/bin/sh -c \"env > " + out.string() + ".part; mv " + out.string() + ".part " + out.string() + "; sleep 5\"";
+  ScopedEnv inherited("GIO_LAUNCHED_DESKTOP_FILE", "/elsewhere/parent.desktop");
+  ASSERT_TRUE(launch_entry(entry, {}));
+  for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const std::string env = read_bytes(out);
+  EXPECT_NE(env.find("GIO_LAUNCHED_DESKTOP_FILE=" + entry.file + "\n"), std::string::npos) << env;
+  EXPECT_EQ(env.find("parent.desktop"), std::string::npos) << "the launcher's own value is replaced";
+  // The shell is the started process: its pid leads back to the entry.
+  pid_t shell = 0;
+  for (const auto& item : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream cmdline(item.path() / "cmdline");
+    std::string text((std::istreambuf_iterator<char>(cmdline)), {});
+    if (text.find(out.string() + ".part") != std::string::npos && text.starts_with("/bin/sh"))
+      shell = static_cast<pid_t>(std::stol(item.path().filename().string()));
+  }
+  ASSERT_GT(shell, 0);
+  EXPECT_EQ(launched_desktop_file(shell), entry.file);
+  kill(shell, SIGTERM);
 }
 
 // Children of this process that have ended but were not waited for.

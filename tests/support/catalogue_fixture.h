@@ -35,12 +35,21 @@ class FakeWindowList final : public platform::WindowList {
   }
 
   void add(platform::WindowId window, const std::u16string& program, const std::u16string& title = u"title") {
-    windows_.push_back({window, title, program, {}});
+    platform::RunningWindow w;
+    w.window = window;
+    w.title = title;
+    w.program = program;
+    windows_.push_back(std::move(w));
   }
   // A Wayland window: no program, an app id.
-  void add_app_id(platform::WindowId window, const std::u16string& app_id) {
-    windows_.push_back({window, u"title", u"", app_id});
+  void add_app_id(platform::WindowId window, const std::string& app_id) {
+    platform::RunningWindow w;
+    w.window = window;
+    w.title = u"title";
+    w.app_id = app_id;
+    windows_.push_back(std::move(w));
   }
+  void add(platform::RunningWindow window) { windows_.push_back(std::move(window)); }
 
   std::set<platform::WindowId> closed, activated;
 

@@ -1,6 +1,9 @@
 #include "support/xdg_fixture.h"
 
 #include <cstdlib>
+#include <vector>
+
+#include "platform/png_writer.h"
 
 XdgFixture::XdgFixture() {
   std::filesystem::create_directories(user_applications());
@@ -20,6 +23,12 @@ XdgFixture::XdgFixture() {
   set_env("LC_ALL", nullptr);
   set_env("LC_MESSAGES", nullptr);
   set_env("LANG", nullptr);
+  // The icon every added program names, in the fallback theme.
+  const auto hicolor = system_data(1) / "icons/hicolor";
+  write_bytes(hicolor / "index.theme", "[Icon Theme]\nName=hicolor\nDirectories=16x16/apps\n[16x16/apps]\nSize=16\n");
+  std::filesystem::create_directories(hicolor / "16x16/apps");
+  const std::vector<uint16_t> red(16 * 16, 0xF800);
+  platform::write_png((hicolor / "16x16/apps/test-program.png").string(), 16, 16, red.data(), 32);
 }
 
 XdgFixture::~XdgFixture() {
@@ -38,5 +47,7 @@ void XdgFixture::set_env(const char* name, const char* value) {
 
 void XdgFixture::add_application(const std::filesystem::path& folder, const std::string& file, const std::string& name,
                                  const std::string& exec, const std::string& extra) {
-  write_bytes(folder / file, "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\n" + extra);
+  // Every program has an icon unless the test names its own.
+  const std::string icon = extra.find("Icon=") == std::string::npos ? "Icon=test-program\n" : "";
+  write_bytes(folder / file, "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\n" + icon + extra);
 }

@@ -24,7 +24,9 @@ class XdgFixture {
   std::filesystem::path user_applications() const { return data_home() / "applications"; }
   std::filesystem::path applications(int index) const { return system_data(index) / "applications"; }
 
-  // Writes a desktop entry of type Application with a Name and an Exec.
+  // Writes a desktop entry of type Application with a Name, an Exec and,
+  // unless `extra` names one, the Icon "test-program" of the fixture's
+  // hicolor theme.
   void add_application(const std::filesystem::path& folder, const std::string& file, const std::string& name,
                        const std::string& exec, const std::string& extra = "");
 

@@ -7,6 +7,7 @@
 
 #include "applet_icons.h"
 #include "settings_panels.h"
+#include "platform/process_launcher.h"
 #include "base/log.h"
 #include "platform/registry.h"
 
@@ -20,17 +21,19 @@ struct Applet {
   std::vector<std::string> theme_icons;
   DrawnIcon drawn;
   std::vector<std::string> words;  // how the desktop's panel is recognised
+  const char* gnome_panel;         // gnome-control-center's panel (also Phosh's mobile settings)
+  const char* kde_module;          // KDE systemsettings' module
 };
 
 const std::vector<Applet>& applets() {
   static const std::vector<Applet> table = {
       {3, u"Power", u"Battery and power saving", "power", {"preferences-system-power", "battery"}, DrawnIcon::battery,
-       {"power", "battery"}},
+       {"power", "battery"}, "power", "kcm_powerdevilprofilesconfig"},
       {16, u"Clock", u"Date, time and alarms", "date and time", {"preferences-system-time", "clock"}, DrawnIcon::clock,
-       {"datetime", "date", "time", "clock"}},
+       {"datetime", "date", "time", "clock"}, "datetime", "kcm_clock"},
       {20, u"Phone and network", u"Mobile network and connections", "network",
        {"preferences-system-network", "network-wireless"}, DrawnIcon::antenna,
-       {"network", "wireless", "wi-fi", "wifi", "mobile", "cellular"}},
+       {"network", "wireless", "wi-fi", "wifi", "mobile", "cellular"}, "wwan", "kcm_networkmanagement"},
   };
   return table;
 }
@@ -60,6 +63,12 @@ int32_t open_applet(intptr_t number) {
     fprintf(stderr, "cplmain.cpl: there is no applet number %ld\n", static_cast<long>(number));
     return 1;
   }
+  // The desktop's own settings program opens the panel itself.
+  if (!platform::find_program("gnome-control-center").empty() &&
+      platform::spawn_detached({"gnome-control-center", a->gnome_panel}))
+    return 0;
+  if (!platform::find_program("systemsettings").empty() && platform::spawn_detached({"systemsettings", a->kde_module}))
+    return 0;
   const std::optional<platform::DesktopEntry> panel = find_panel(a->words);
   if (!panel) {
     fprintf(stderr, "cplmain.cpl: this desktop has no settings panel for %s\n", a->subject);

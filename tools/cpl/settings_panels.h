@@ -7,8 +7,7 @@
 
 #include "platform/desktop_entries.h"
 
-// In desktop-file id order, so that applet numbers stay put between the
-// catalogue's scan and a later start.
+// In desktop-file id order.
 std::vector<platform::DesktopEntry> settings_entries();
 
 // The first panel whose id, name or keywords hold one of the words (ASCII,

@@ -1,11 +1,13 @@
 // The Icon Theme look-up: a theme's sized folders from its index.theme, the
-// exact-size match first and the nearest size next, the inherited themes,
-// hicolor, and the plain pixmaps folders last.
+// exact-size match first and the nearest larger size next, the inherited
+// themes, the common full themes (Adwaita, breeze), hicolor, and the plain
+// pixmaps folders last.
 #include "platform/icon_theme.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <unordered_map>
 
 #include "base/user_folders.h"
+#include "platform/linux/icons/ini_file.h"
 
 namespace platform {
 namespace {
@@ -34,19 +37,12 @@ bool file_exists(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string trim(std::string text) {
-  const size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  const size_t last = text.find_last_not_of(" \t\r");
-  return text.substr(first, last - first + 1);
-}
-
 std::vector<std::string> split_commas(const std::string& text) {
   std::vector<std::string> items;
   size_t start = 0;
   while (start <= text.size()) {
     const size_t comma = text.find(',', start);
-    std::string item = trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    std::string item = trim_blanks(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     if (!item.empty()) items.push_back(item);
     if (comma == std::string::npos) break;
     start = comma + 1;
@@ -58,25 +54,6 @@ int number(const std::string& text, int fallback) {
   char* end = nullptr;
   const long value = strtol(text.c_str(), &end, 10);
   return end != text.c_str() && value > 0 && value < 100000 ? static_cast<int>(value) : fallback;
-}
-
-using IniGroups = std::map<std::string, std::map<std::string, std::string>>;
-
-IniGroups read_ini(const std::string& path) {
-  IniGroups groups;
-  std::ifstream in(path);
-  std::string line, group;
-  while (std::getline(in, line)) {
-    line = trim(line);
-    if (line.empty() || line[0] == '#') continue;
-    if (line[0] == '[' && line.back() == ']') {
-      group = line.substr(1, line.size() - 2);
-      continue;
-    }
-    const size_t equals = line.find('=');
-    if (equals != std::string::npos) groups[group][trim(line.substr(0, equals))] = trim(line.substr(equals + 1));
-  }
-  return groups;
 }
 
 struct SizedFolder {
@@ -94,14 +71,17 @@ struct SizedFolder {
     return false;
   }
 
-  int distance(int wanted) const {
-    const int low = (kind == threshold ? size - threshold_px : min_size) * scale;
-    const int high = (kind == threshold ? size + threshold_px : max_size) * scale;
-    if (kind == fixed) return std::abs(size * scale - wanted);
-    if (wanted < low) return low - wanted;
-    if (wanted > high) return wanted - high;
-    return 0;
+  // Lower is better: a folder whose pictures are at least `wanted` pixels
+  // (scaled down they stay sharp) by how much larger, before any smaller
+  // one, which is blurred when blown up, by how much smaller.
+  int misfit(int wanted) const {
+    const int low = (kind == scalable ? min_size : size) * scale;
+    const int high = (kind == scalable ? max_size : size) * scale;
+    if (low <= wanted && wanted <= high) return 0;
+    if (low > wanted) return low - wanted;
+    return kSmallerPenalty + (wanted - high);
   }
+  static constexpr int kSmallerPenalty = 1 << 20;
 };
 
 SizedFolder sized_folder(const std::string& path, const std::map<std::string, std::string>& keys) {
@@ -151,22 +131,16 @@ struct IconTheme::Theme {
   std::unordered_map<std::string, std::vector<Candidate>> icons;  // by icon name, in look-up order
 };
 
-std::string choose_icon_theme(const std::string& configured) {
-  if (const char* env = getenv("VANTORO_ICON_THEME"); env && is_plain_name(env)) return env;
-  if (is_plain_name(configured)) return configured;
-  const IniGroups gtk = read_ini(config_home() + "/gtk-3.0/settings.ini");
-  if (const auto group = gtk.find("Settings"); group != gtk.end()) {
-    const auto name = group->second.find("gtk-icon-theme-name");
-    if (name != group->second.end() && is_plain_name(name->second)) return name->second;
-  }
-  return "hicolor";
-}
-
 IconTheme::IconTheme(const std::string& theme_name) {
   base_folders_.push_back(home_folder() + "/.icons");
   for (const std::string& folder : data_folders()) base_folders_.push_back(folder + "/icons");
-  chosen_ = load(is_plain_name(theme_name) ? theme_name : "hicolor", 0);
+  // The chosen theme with what it inherits, then the full themes desktops
+  // fall back on when installed, then hicolor, each once.
   hicolor_ = load("hicolor", 0);
+  for (const std::string& name : {is_plain_name(theme_name) ? theme_name : std::string("hicolor"),
+                                  std::string("Adwaita"), std::string("breeze"), std::string("hicolor")})
+    if (Theme* theme = load(name, 0); theme && std::find(fallbacks_.begin(), fallbacks_.end(), theme) == fallbacks_.end())
+      fallbacks_.push_back(theme);
 }
 
 IconTheme::~IconTheme() = default;
@@ -212,10 +186,8 @@ std::string IconTheme::find(std::string_view icon_name, int size) {
   for (const std::string& ext : {std::string(".png"), std::string(".svg"), std::string(".xpm")})
     if (name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0)
       name.resize(name.size() - ext.size());
-  std::string found;
-  if (chosen_) found = find_in(*chosen_, name, size, 0);
-  if (found.empty() && hicolor_ && hicolor_ != chosen_) found = find_in(*hicolor_, name, size, 0);
-  if (!found.empty()) return found;
+  for (Theme* theme : fallbacks_)
+    if (std::string found = find_in(*theme, name, size, 0); !found.empty()) return found;
   for (const std::string& base : data_folders())
     for (const std::string& ext : kExtensions) {
       std::string path = base + "/pixmaps/" + name + ext;
@@ -249,9 +221,9 @@ std::string IconTheme::find_in(Theme& theme, std::string_view name, int size, in
     int best = INT_MAX;
     std::string closest;
     for (const Candidate& c : candidates) {
-      const int distance = theme.folders[c.folder].distance(size);
-      if (distance < best) {
-        best = distance;
+      const int misfit = theme.folders[c.folder].misfit(size);
+      if (misfit < best) {
+        best = misfit;
         closest = c.file;
       }
     }

@@ -1,14 +1,37 @@
 // Exec lines of desktop entries: quoting, field codes, the terminal.
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdlib>
 
 #include "platform/linux/launch/started_programs.h"
 #include "platform/process_launcher.h"
+#include "platform/program_identity.h"
 #include "base/utf.h"
 
 namespace platform {
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// What a child started from an entry is told about it, as GLib's launchers
+// do, so that its windows can be matched to the entry later (also by other
+// shells, and by us after a restart).
+std::vector<std::string> launch_environment(const DesktopEntry& entry) {
+  std::vector<std::string> env{"GIO_LAUNCHED_DESKTOP_FILE=" + entry.file};
+  const char* display = getenv("DISPLAY");
+  if (display && *display) {
+    static std::atomic<unsigned> sequence{0};
+    char host[64] = {};
+    gethostname(host, sizeof host - 1);
+    std::string id = "vantoro-" + std::to_string(getpid()) + "-" + host + "-" + entry.id + "-" +
+                     std::to_string(sequence++);
+    for (char& c : id)
+      if (c == ' ' || c == '"' || c == '\\') c = '_';
+    env.push_back("DESKTOP_STARTUP_ID=" + id);
+  }
+  return env;
+}
 
 struct Expansion {
   const DesktopEntry& entry;
@@ -127,7 +150,10 @@ bool launch_entry(const DesktopEntry& entry, const std::vector<std::string>& fil
   if (entry.type == "Link") return !entry.url.empty() && open_with_desktop(entry.url);
   if (entry.type != "Application") return false;
   std::optional<std::vector<std::string>> command = entry_command(entry, files);
-  return command && spawn_remembered(*command, entry.working_dir, app_ids_of(entry));
+  if (!command) return false;
+  const int32_t pid = spawn_detached_pid(*command, entry.working_dir, launch_environment(entry), app_ids_of(entry));
+  remember_launch(pid, entry.file);
+  return pid > 0;
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -134,6 +135,21 @@ class SpawnSetup {
   posix_spawn_file_actions_t actions_;
 };
 
+// Ours, with each of `extra` ("NAME=value") replacing a variable of the same name.
+std::vector<char*> child_environment(const std::vector<std::string>& extra) {
+  std::vector<char*> env;
+  for (char** item = environ; item && *item; ++item) {
+    const std::string_view variable(*item);
+    const std::string_view name_and_equals = variable.substr(0, variable.find('=') + 1);
+    const bool replaced = std::any_of(extra.begin(), extra.end(),
+                                      [&](const std::string& e) { return e.starts_with(name_and_equals); });
+    if (!replaced) env.push_back(*item);
+  }
+  for (const std::string& e : extra) env.push_back(const_cast<char*>(e.c_str()));
+  env.push_back(nullptr);
+  return env;
+}
+
 }  // namespace
 
 std::string find_program(std::string_view name) {
@@ -156,31 +172,37 @@ std::string find_program(std::string_view name) {
 }
 
 bool spawn_detached(const std::vector<std::string>& argv, const std::string& working_dir) {
-  return spawn_remembered(argv, working_dir, {});
+  return spawn_detached_pid(argv, working_dir, {}) > 0;
 }
 
 bool spawn_remembered(const std::vector<std::string>& argv, const std::string& working_dir,
                       const std::vector<std::string>& app_ids) {
+  return spawn_detached_pid(argv, working_dir, {}, app_ids) > 0;
+}
+
+int32_t spawn_detached_pid(const std::vector<std::string>& argv, const std::string& working_dir,
+                           const std::vector<std::string>& environment, const std::vector<std::string>& app_ids) {
   if (argv.empty()) throw std::invalid_argument("spawn_detached: no program given");
   sweep_unreaped();
   const std::string program = find_program(argv[0]);
   if (program.empty()) {
     log() << "spawn: no program " << from_utf8(argv[0]) << "\n";
-    return false;
+    return 0;
   }
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
+  const std::vector<char*> env = child_environment(environment);
   SpawnSetup setup(working_dir.empty() ? home_folder() : working_dir);
   pid_t pid = 0;
-  const int error = posix_spawn(&pid, program.c_str(), setup.actions(), setup.attr(), args.data(), environ);
+  const int error = posix_spawn(&pid, program.c_str(), setup.actions(), setup.attr(), args.data(), env.data());
   if (error != 0) {
     log() << "spawn: " << from_utf8(program) << " failed: " << from_utf8(strerror(error)) << "\n";
-    return false;
+    return 0;
   }
   remember_started(pid, app_ids);
   reap_when_ended(pid, ++starts);
-  return true;
+  return pid;
 }
 
 uint64_t spawn_count() { return starts; }

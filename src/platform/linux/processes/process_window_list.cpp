@@ -26,7 +26,7 @@ class ProcessWindowList final : public WindowList {
       const std::string program = process_program(static_cast<pid_t>(pid));
       const std::string title = process_command_name(static_cast<pid_t>(pid));
       if (program.empty() || title.empty()) continue;
-      found.push_back({static_cast<WindowId>(pid), from_utf8(title), from_utf8(program), {}});
+      found.push_back({static_cast<WindowId>(pid), from_utf8(title), from_utf8(program), {}, {}, {}, static_cast<int32_t>(pid)});
     }
     closedir(proc);
     return found;

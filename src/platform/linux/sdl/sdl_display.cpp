@@ -410,7 +410,7 @@ void SdlDisplay::bring_to_front() {
 }
 
 void SdlDisplay::activate_own_window() {
-  const std::u16string app_id = from_utf8(own_app_id());
+  const std::string app_id = own_app_id();
   for (const RunningWindow& window : window_list().windows()) {
     if (window.app_id == app_id && window.title == options_.title) {
       window_list().activate(window.window);

@@ -51,7 +51,7 @@ class WaylandWindowList final : public WindowList {
     for (const auto& [id, toplevel] : toplevels_) {
       // A window without a title goes by its app id; one without either is left out.
       const std::string& title = toplevel.title.empty() ? toplevel.app_id : toplevel.title;
-      if (!title.empty()) found.push_back({id, from_utf8(title), {}, from_utf8(toplevel.app_id)});
+      if (!title.empty()) found.push_back({id, from_utf8(title), {}, toplevel.app_id});
     }
     return found;
   }

@@ -33,7 +33,7 @@ class X11WindowList final : public WindowList {
     XSetIOErrorExitHandler(display_, connection_lost, this);
     const char* names[] = {"_NET_CLIENT_LIST", "_NET_WM_PID",        "_NET_WM_NAME",     "UTF8_STRING",
                            "_NET_SUPPORTED",   "_NET_CLOSE_WINDOW",  "_NET_ACTIVE_WINDOW", "WM_PROTOCOLS",
-                           "WM_DELETE_WINDOW", "WM_CLIENT_MACHINE"};
+                           "WM_DELETE_WINDOW", "WM_CLIENT_MACHINE", "_GTK_APPLICATION_ID"};
     XInternAtoms(display_, const_cast<char**>(names), kAtomCount, False, atoms_);
   }
   ~X11WindowList() override {
@@ -58,9 +58,13 @@ class X11WindowList final : public WindowList {
       if (facts.title.empty()) {
         facts.title = title_of(window);
         const std::optional<pid_t> local = pid_of(window);
+        facts.pid = local.value_or(0);
         facts.program = local ? from_utf8(process_program(*local)) : std::u16string();
+        facts.app_id = text_property(window, atom(kGtkApplicationId), atom(kUtf8String));
+        class_of(window, facts.wm_instance, facts.wm_class);
       }
-      if (!facts.title.empty()) found.push_back({window, facts.title, facts.program, {}});
+      if (!facts.title.empty())
+        found.push_back({window, facts.title, facts.program, facts.app_id, facts.wm_instance, facts.wm_class, facts.pid});
       seen.emplace(window, std::move(facts));
     }
     known_ = std::move(seen);
@@ -118,7 +122,7 @@ class X11WindowList final : public WindowList {
  private:
   enum AtomIndex {
     kNetClientList, kNetWmPid, kNetWmName, kUtf8String, kNetSupported,
-    kNetCloseWindow, kNetActiveWindow, kWmProtocols, kWmDeleteWindow, kWmClientMachine, kAtomCount
+    kNetCloseWindow, kNetActiveWindow, kWmProtocols, kWmDeleteWindow, kWmClientMachine, kGtkApplicationId, kAtomCount
   };
 
   static void connection_lost(Display*, void* self) { static_cast<X11WindowList*>(self)->lost_ = true; }
@@ -211,6 +215,15 @@ class X11WindowList final : public WindowList {
     return from_utf8(title);
   }
 
+  void class_of(Window window, std::string& instance, std::string& klass) {
+    XClassHint hint{};
+    if (!XGetClassHint(display_, window, &hint)) return;
+    if (hint.res_name) instance = hint.res_name;
+    if (hint.res_class) klass = hint.res_class;
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+  }
+
   // The window's process, when the window says so and runs on this machine
   // (a pid from another host would name an unrelated local process).
   std::optional<pid_t> pid_of(Window window) {
@@ -254,6 +267,8 @@ class X11WindowList final : public WindowList {
     unsigned long raw_pid = 0;
     std::u16string title;
     std::u16string program;
+    std::string app_id, wm_instance, wm_class;
+    int32_t pid = 0;
   };
 
   std::mutex mutex_;

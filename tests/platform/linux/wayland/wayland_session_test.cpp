@@ -45,7 +45,7 @@ class WaylandSessionTest : public ::testing::Test {
     RunningWindow found;
     eventually_within([&] {
       for (const RunningWindow& window : list.windows())
-        if (window.app_id == from_utf8(app_id)) found = window;
+        if (window.app_id == app_id) found = window;
       return found.window != 0;
     });
     return found;

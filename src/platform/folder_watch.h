@@ -1,0 +1,23 @@
+// Noticing that files were added, removed or replaced in a set of folders
+// (not below them), without waiting: the launcher asks now and then.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class FolderWatch {
+ public:
+  virtual ~FolderWatch() = default;
+  // Starts watching the folder; false when it does not exist or cannot be
+  // watched (it is then simply not watched).
+  virtual bool add(const std::string& folder) = 0;
+  // Something changed in a watched folder since the last call; never waits.
+  virtual bool changed() = 0;
+};
+
+// The inotify watch; null when the system has none to give.
+std::unique_ptr<FolderWatch> make_folder_watch();
+
+}  // namespace platform

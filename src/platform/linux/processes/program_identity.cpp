@@ -1,0 +1,111 @@
+#include "platform/program_identity.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string_view>
+
+#include "platform/linux/processes/process_files.h"
+
+namespace platform {
+namespace {
+
+// Enough for every process the launcher starts in a long session; the
+// oldest records go first when it fills.
+constexpr size_t kMaxLaunches = 512;
+constexpr size_t kMaxEnvironmentBytes = 1 << 20;
+
+std::mutex launches_mutex;
+std::map<int32_t, std::string> launches;  // pid -> desktop entry file
+
+std::string read_small_file(const std::string& path, size_t limit) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string bytes;
+  char buffer[16384];
+  ssize_t got;
+  while (bytes.size() < limit && (got = read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(got));
+  close(fd);
+  return bytes;
+}
+
+// The parent process id from /proc/<pid>/stat, 0 when unreadable.
+int32_t parent_of(int32_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return 0;
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos || close + 4 >= text.size()) return 0;
+  // ") S 1234 ...": state, then the parent.
+  return static_cast<int32_t>(strtol(text.c_str() + close + 4, nullptr, 10));
+}
+
+}  // namespace
+
+void remember_launch(int32_t pid, const std::string& file) {
+  if (pid <= 0 || file.empty()) return;
+  std::lock_guard lock(launches_mutex);
+  if (launches.size() >= kMaxLaunches) launches.erase(launches.begin());
+  launches[pid] = file;
+}
+
+std::string launched_desktop_file(int32_t pid) {
+  if (pid <= 0) return {};
+  {
+    std::lock_guard lock(launches_mutex);
+    // A remembered pid may since have been reused by another program.
+    if (const auto it = launches.find(pid); it != launches.end()) {
+      if (process_alive(pid)) return it->second;
+      launches.erase(it);
+    }
+  }
+  const std::string environment = read_small_file("/proc/" + std::to_string(pid) + "/environ", kMaxEnvironmentBytes);
+  std::string file, started_pid;
+  for (size_t start = 0; start < environment.size();) {
+    size_t end = environment.find('\0', start);
+    if (end == std::string::npos) end = environment.size();
+    const std::string_view item(environment.data() + start, end - start);
+    if (item.starts_with("GIO_LAUNCHED_DESKTOP_FILE=")) file = item.substr(26);
+    else if (item.starts_with("GIO_LAUNCHED_DESKTOP_FILE_PID=")) started_pid = item.substr(30);
+    start = end + 1;
+  }
+  if (!started_pid.empty() && started_pid != std::to_string(pid)) return {};  // inherited from the program started
+  return file.starts_with('/') ? file : std::string();
+}
+
+std::map<int32_t, std::vector<std::string>> descendant_programs(const std::vector<int32_t>& pids, int depth) {
+  std::map<int32_t, std::vector<std::string>> programs;
+  if (pids.empty() || depth <= 0) return programs;
+  std::multimap<int32_t, int32_t> children;  // parent -> child
+  DIR* proc = opendir("/proc");
+  if (!proc) return programs;
+  while (const dirent* item = readdir(proc)) {
+    char* end = nullptr;
+    const long child = strtol(item->d_name, &end, 10);
+    if (*end != '\0' || child <= 0) continue;
+    children.emplace(parent_of(static_cast<int32_t>(child)), static_cast<int32_t>(child));
+  }
+  closedir(proc);
+  for (const int32_t pid : pids) {
+    if (pid <= 0) continue;
+    std::vector<std::string>& found = programs[pid];
+    std::vector<int32_t> generation{pid};
+    for (int level = 0; level < depth && !generation.empty(); ++level) {
+      std::vector<int32_t> next;
+      for (int32_t parent : generation)
+        for (auto [it, last] = children.equal_range(parent); it != last; ++it) {
+          next.push_back(it->second);
+          if (std::string program = process_program(it->second); !program.empty()) found.push_back(std::move(program));
+        }
+      generation = std::move(next);
+    }
+  }
+  return programs;
+}
+
+}  // namespace platform

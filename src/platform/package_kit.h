@@ -1,0 +1,27 @@
+// Removing distribution packages through PackageKit
+// (org.freedesktop.PackageKit on the system bus). The service asks polkit,
+// and so the user, before it removes anything.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// PackageKit runs on the system bus or can be started there.
+bool packagekit_present();
+
+// Everything that removing the installed package `name` would remove, the
+// package itself included, as PackageKit's package ids ("name;version;arch;
+// data"), asked without removing anything. No value when PackageKit cannot
+// say (not present, the package not installed, an error).
+std::optional<std::vector<std::string>> packagekit_removal_plan(const std::string& name);
+
+// Removes the installed package `name` and the packages that depend on it.
+// True when PackageKit reports success; otherwise `error` says why.
+bool packagekit_remove(const std::string& name, std::string& error);
+
+// The name part of a package id.
+std::string package_id_name(const std::string& package_id);
+
+}  // namespace platform
