@@ -15,6 +15,7 @@
 #include "base/stopwatch.h"
 #include "skin/properties.h"
 #include "skin/skin_errors.h"
+#include "platform/end_requests.h"
 #include "platform/registry.h"
 
 namespace {
@@ -75,6 +76,9 @@ void run_screens(Application& application, Properties& splash_skin, const std::u
 }  // namespace
 
 int run_launcher(const std::vector<std::string>& arguments) {
+  // A session that ends, Ctrl+C or a closed terminal stops the launcher in
+  // order, from any moment of its life.
+  platform::watch_end_requests();
   set_log_switch(&log_switch_in_registry);
   const unsigned t0 = tick_count();
   ProgramOptions options;
