@@ -9,6 +9,7 @@
 #include "app/script_player.h"
 #include "device/power_messager.h"
 #include "launcher/launcher_texts.h"
+#include "launcher/skin_messages.h"
 #include "launcher/splash_form.h"
 #include "launcher/unlock_button.h"
 #include "base/log.h"
@@ -59,7 +60,7 @@ void run_screens(Application& application, Properties& splash_skin, const std::u
   try {
     splash.emplace(splash_skin, command_line);
   } catch (const skin::Error& error) {
-    application.message_box(incomplete_skin_text(error));
+    application.message_box(incomplete_skin_text(error, no_skins_text_at_start()));
     return;
   }
   log_step(" WinMain 6\n");
@@ -69,7 +70,7 @@ void run_screens(Application& application, Properties& splash_skin, const std::u
   try {
     application.run();
   } catch (const skin::Error& error) {
-    application.message_box(incomplete_skin_text(error));
+    application.message_box(incomplete_skin_text(error, no_skins_text_at_start()));
   }
 }
 
@@ -99,7 +100,7 @@ int run_launcher(const std::vector<std::string>& arguments) {
   Application application(kAppName, std::move(display));
   Properties splash_skin;
   if (!splash_skin.load_skin(kSplashSkin, application.client_info())) {
-    application.message_box(kNoLanguagesText);
+    application.message_box(no_skins_text_at_start());
     return 0;
   }
   run_screens(application, splash_skin, options.command_line);
