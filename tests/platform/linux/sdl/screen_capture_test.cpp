@@ -1,18 +1,20 @@
-// The picture behind the splash, read from the X11 root window (run under
-// Xvfb; skipped without an X display).
+// The picture behind the splash, read from the X11 root window of a private
+// Xvfb server.
 #include "platform/linux/sdl/screen_capture.h"
 
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool ...) clash with its names.
 #include <X11/Xlib.h>
 
-#include <cstdlib>
+#include "support/xvfb_server.h"
 
 namespace {
 
 TEST(ScreenCapture, ReadsTheRootWindowAsRgb565AndBlackOutsideIt) {
-  Display* x = std::getenv("DISPLAY") ? XOpenDisplay(nullptr) : nullptr;
-  if (!x) GTEST_SKIP() << "needs an X display";
+  XvfbServer server;
+  ASSERT_TRUE(server.started()) << "Xvfb did not start";
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_TRUE(x);
   Window root = DefaultRootWindow(x);
   XColor colour{};
   colour.red = 0xFFFF;

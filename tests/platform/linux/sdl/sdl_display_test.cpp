@@ -1,5 +1,5 @@
-// The real SDL window, headless on SDL's offscreen driver unless another
-// driver is chosen with SDL_VIDEODRIVER (for example x11 under Xvfb).
+// The real SDL window, headless on SDL's offscreen driver, and on a private
+// Xvfb server through SDL's x11 driver where real input is tried.
 #include "platform/linux/sdl/sdl_display.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "platform/virtual_keys.h"
+#include "support/scoped_env.h"
+#include "support/xvfb_server.h"
 
 namespace {
 
@@ -19,6 +21,9 @@ class SdlDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    open_display();
+  }
+  void open_display() {
     platform::DisplayOptions options;
     options.width = 64;
     options.height = 48;
@@ -36,11 +41,11 @@ class SdlDisplayTest : public ::testing::Test {
     }
     return false;
   }
-  // Shows the window on a real X11 display that xdotool can drive, empties
-  // the queue and gives the window's position; false elsewhere.
+  // Shows the window on the X11 display that xdotool drives, empties the
+  // queue and gives the window's position.
   bool show_on_x11(int& x, int& y) {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::string(driver) != "x11" || std::system("command -v xdotool > /dev/null") != 0) return false;
+    if (!driver || std::string(driver) != "x11") return false;
     platform::FrameBuffer frame;
     if (!display->begin_frame(64, 48, frame)) return false;
     display->end_frame();
@@ -76,7 +81,7 @@ TEST_F(SdlDisplayTest, FramesGoThroughAnRgb565TextureToTheWindow) {
   SDL_Rect right{63, 47, 1, 1};
   if (SDL_RenderReadPixels(renderer, &left, SDL_PIXELFORMAT_RGB888, &pixels[0], 4) != 0 ||
       SDL_RenderReadPixels(renderer, &right, SDL_PIXELFORMAT_RGB888, &pixels[1], 4) != 0) {
-    GTEST_SKIP() << "this renderer cannot read back: " << SDL_GetError();
+    FAIL() << "the renderer cannot read back: " << SDL_GetError();
   }
   EXPECT_EQ(pixels[0] & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(pixels[1] & 0xFFFFFF, 0x0000FFu);
@@ -164,11 +169,24 @@ TEST(SdlDisplayOpen, OnlyOneDisplayAtATime) {
   EXPECT_TRUE(platform::open_display(options));
 }
 
-// Real X11 input through xdotool (run under Xvfb with SDL_VIDEODRIVER=x11).
-TEST_F(SdlDisplayTest, PressDraggedOutOfTheWindowIsReleasedOutsideOnX11) {
+// Real X11 input through xdotool on a private Xvfb server.
+class SdlDisplayOnX11Test : public SdlDisplayTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.started()) << "Xvfb did not start";
+    open_display();
+    ASSERT_TRUE(show_on_x11(x, y)) << "SDL's x11 driver did not open the window";
+  }
+  // The window goes before the server does.
+  void TearDown() override { display.reset(); }
+
+  XvfbServer server_;
+  ScopedEnv driver_{"SDL_VIDEODRIVER", "x11"};
   int x = 0;
   int y = 0;
-  if (!show_on_x11(x, y)) GTEST_SKIP() << "needs the x11 driver and xdotool";
+};
+
+TEST_F(SdlDisplayOnX11Test, PressDraggedOutOfTheWindowIsReleasedOutside) {
   Event event;
   std::string command = "xdotool mousemove " + std::to_string(x + 10) + " " + std::to_string(y + 12) +
                         " mousedown 1 mousemove " + std::to_string(x - 30) + " " + std::to_string(y + 12) +
@@ -184,10 +202,7 @@ TEST_F(SdlDisplayTest, PressDraggedOutOfTheWindowIsReleasedOutsideOnX11) {
   display->capture_pointer(false);
 }
 
-TEST_F(SdlDisplayTest, RealKeysAndTypingOnX11) {
-  int x = 0;
-  int y = 0;
-  if (!show_on_x11(x, y)) GTEST_SKIP() << "needs the x11 driver and xdotool";
+TEST_F(SdlDisplayOnX11Test, RealKeysAndTyping) {
   std::string command = "xdotool mousemove " + std::to_string(x + 5) + " " + std::to_string(y + 5) +
                         " key Escape key F1 type q";
   ASSERT_EQ(std::system(command.c_str()), 0);

@@ -5,11 +5,7 @@
 // Xlib after gtest: its macros (None, Bool, Status) clash with gtest names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -22,8 +18,7 @@
 #include "platform/window_list.h"
 #include "support/argv_recorder.h"
 #include "support/test_paths.h"
-
-extern char** environ;
+#include "support/xvfb_server.h"
 
 namespace platform {
 namespace {
@@ -75,25 +70,8 @@ bool eventually(Predicate done) {
 class X11WindowListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string xvfb = find_program("Xvfb");
-    if (xvfb.empty()) GTEST_SKIP() << "no Xvfb";
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = {xvfb.c_str(), "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "320x240x24", nullptr};
-    ASSERT_EQ(posix_spawn(&server_, xvfb.c_str(), &actions, nullptr, const_cast<char**>(argv), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    pollfd ready{fds[0], POLLIN, 0};
-    std::string number;
-    char c;
-    while (poll(&ready, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    display_name_ = ":" + number;
+    ASSERT_TRUE(server_.started()) << "Xvfb did not start";
+    display_name_ = server_.display_name();
     manager_ = XOpenDisplay(display_name_.c_str());
     ASSERT_TRUE(manager_);
     list_ = make_x11_window_list(display_name_);
@@ -103,10 +81,6 @@ class X11WindowListTest : public ::testing::Test {
   void TearDown() override {
     list_.reset();
     if (manager_) XCloseDisplay(manager_);
-    if (server_ > 0) {
-      kill(server_, SIGTERM);
-      waitpid(server_, nullptr, 0);
-    }
   }
 
   struct Client {
@@ -158,7 +132,7 @@ class X11WindowListTest : public ::testing::Test {
 
   TempDir dir_;
   int clients_ = 0;
-  pid_t server_ = 0;
+  XvfbServer server_;
   std::string display_name_;
   Display* manager_ = nullptr;
   std::shared_ptr<WindowList> list_;
@@ -172,12 +146,12 @@ TEST_F(X11WindowListTest, FindsAClientAndClosesItThroughItsDeleteProtocol) {
   EXPECT_EQ(windows[0].title, u"Client title");
   EXPECT_EQ(windows[0].program, from_utf8(recording_program()));
   // Another process behind the same window (its id reused) is noticed.
-  const long server = server_;
+  const long server = server_.pid();
   XChangeProperty(manager_, client.window, atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&server), 1);
   XSync(manager_, False);
   EXPECT_EQ(list_->windows().at(0).program,
-            from_utf8(std::filesystem::read_symlink("/proc/" + std::to_string(server_) + "/exe").string()));
+            from_utf8(std::filesystem::read_symlink("/proc/" + std::to_string(server_.pid()) + "/exe").string()));
   const long own = client.pid;
   XChangeProperty(manager_, client.window, atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&own), 1);
