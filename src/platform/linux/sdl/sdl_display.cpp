@@ -409,12 +409,10 @@ void SdlDisplay::show_input_panel(bool up) {
   }
 }
 
+// SDL's own boxes draw with Latin-1 fonts and do not wrap: the window host
+// draws the box in the window instead.
 void SdlDisplay::message_box(const std::u16string& caption, const std::u16string& text) {
-  std::string caption8 = to_utf8(caption);
-  std::string text8 = to_utf8(text);
-  if (headless() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption8.c_str(), text8.c_str(), window_) != 0) {
-    std::fprintf(stderr, "%s: %s\n", caption8.c_str(), text8.c_str());
-  }
+  std::fprintf(stderr, "%s: %s\n", to_utf8(caption).c_str(), to_utf8(text).c_str());
 }
 
 }  // namespace platform::sdl
