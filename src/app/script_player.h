@@ -40,7 +40,8 @@ class ScriptPlayer : public platform::Display {
   void wait(platform::Event& event) override;
   void sleep(uint32_t milliseconds) override;
 
-  // platform::Display, passed on (message boxes go to stderr: nobody clicks them).
+  // platform::Display, passed on (message boxes go to stderr only: nobody
+  // clicks them).
   DisplayInfo read_display_info() override { return inner_->read_display_info(); }
   std::u16string platform_type() override { return inner_->platform_type(); }
   void place_window(const platform::Rect& rect, bool full_screen) override { inner_->place_window(rect, full_screen); }
@@ -59,6 +60,7 @@ class ScriptPlayer : public platform::Display {
   void set_text_input_rect(const platform::Rect& rect) override { inner_->set_text_input_rect(rect); }
   std::optional<platform::InputPanelState> input_panel() override { return inner_->input_panel(); }
   void show_input_panel(bool up) override { inner_->show_input_panel(up); }
+  bool on_screen() override { return false; }
   void message_box(const std::u16string& caption, const std::u16string& text) override;
 
  private:

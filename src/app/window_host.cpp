@@ -5,6 +5,7 @@
 #include "app/client_area.h"
 #include "app/framework_error.h"
 #include "gfx/font_chars.h"
+#include "platform/end_requests.h"
 #include "platform/virtual_keys.h"
 #include "base/log.h"
 #include "platform/registry.h"
@@ -46,9 +47,12 @@ WindowHost::WindowHost(std::u16string name, HostClient& client, std::unique_ptr<
   place_window();
   log_step(" GameBase 5\n");
   display_->set_timer(platform::TimerId::frame, kFramePeriodMs);
+  // A request to end from outside ends the loop as the window's own quit does.
+  platform::set_end_request_action([display = display_.get()] { display->post_quit(); });
 }
 
 WindowHost::~WindowHost() noexcept(false) {
+  platform::set_end_request_action(nullptr);
   display_->kill_timer(platform::TimerId::frame);
   instance_ = nullptr;
   overlay_.reset();

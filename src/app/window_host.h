@@ -15,6 +15,7 @@
 
 #include "app/active.h"
 #include "app/host_client.h"
+#include "app/message_box.h"
 #include "app/singleton.h"
 #include "input/text_input_element.h"
 #include "app/text_overlay.h"
@@ -64,7 +65,10 @@ class WindowHost {
   // empty one). One wake-up per arrival; the newest waiting line is handled first.
   void post_command_line(const std::u16string& text);
   void quit() { display_->post_quit(); }
-  void message_box(const std::u16string& text) { display_->message_box(name_, text); }
+  // A modal message captioned with the name: logged and written outside the
+  // window, and drawn in the window until answered when that is on a screen.
+  // Wake-ups and scheduler ticks wait until then; a quit ends it and the loop.
+  void message_box(const std::u16string& text);
 
   // The loop: returns once the quit event is read.
   void run();
@@ -99,6 +103,7 @@ class WindowHost {
   void on_activate(bool active, uint32_t time);
   // The idle grace ran out.
   void end_idle_grace();
+  void draw_message_box(MessageBox& box);
 
   Singleton<WindowHost> registration_;
   static inline WindowHost* instance_ = nullptr;

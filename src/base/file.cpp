@@ -112,32 +112,72 @@ TextFile& TextFile::operator<<(double number) {
   return *this << std::string_view(text);
 }
 
-std::optional<std::u16string> read_text(const std::u16string& name) {
+std::optional<std::string> read_bytes(const std::u16string& name) {
   File file(name, File::mode_read);
   const int64_t size = file.size();
   if (!file.is_open() || size < 0) return std::nullopt;
-  std::vector<unsigned char> bytes(static_cast<size_t>(size));
+  std::string bytes(static_cast<size_t>(size), '\0');
   if (file.read(bytes.data(), bytes.size()) != bytes.size()) return std::nullopt;
+  return bytes;
+}
+
+std::u16string text_of_bytes(std::string_view bytes) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
   std::u16string text;
-  if (size >= 2 && size % 2 == 0 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-    text = load_utf16le(bytes.data() + 2, bytes.size() / 2 - 1);
+  if (bytes.size() >= 2 && bytes.size() % 2 == 0 && byte(0) == 0xFF && byte(1) == 0xFE) {
+    text = load_utf16le(reinterpret_cast<const uint8_t*>(bytes.data()) + 2, bytes.size() / 2 - 1);
   } else {
-    text.assign(bytes.begin(), bytes.end());
+    text.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) text += static_cast<char16_t>(byte(i));
   }
   return text;
 }
 
-bool write_file_atomically(const std::u16string& name, std::string_view bytes) {
+std::optional<std::u16string> read_text(const std::u16string& name) {
+  const std::optional<std::string> bytes = read_bytes(name);
+  if (!bytes) return std::nullopt;
+  return text_of_bytes(*bytes);
+}
+
+namespace {
+
+// Writes the bytes to a new temporary file beside `target` and gives its
+// name; empty when that fails.
+std::string write_temporary_beside(const std::string& target, std::string_view bytes) {
   static std::atomic<unsigned> counter{0};
-  const std::string target = os_name(name);
   const std::string temp = target + ".tmp" + std::to_string(getpid()) + "." + std::to_string(counter++);
   // O_EXCL: never write through a file or link that is already there.
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+  if (fd < 0) return {};
   const bool written = write_all(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
-  if (::close(fd) != 0 || !written || rename(temp.c_str(), target.c_str()) != 0) {
+  if (::close(fd) != 0 || !written) {
+    unlink(temp.c_str());
+    return {};
+  }
+  return temp;
+}
+
+}  // namespace
+
+bool write_file_atomically(const std::u16string& name, std::string_view bytes) {
+  const std::string target = os_name(name);
+  const std::string temp = write_temporary_beside(target, bytes);
+  if (temp.empty()) return false;
+  if (rename(temp.c_str(), target.c_str()) != 0) {
     unlink(temp.c_str());
     return false;
   }
   return true;
+}
+
+bool write_new_file(const std::u16string& name, std::string_view bytes) {
+  const std::string target = os_name(name);
+  const std::string temp = write_temporary_beside(target, bytes);
+  if (temp.empty()) return false;
+  // link, unlike rename, never replaces a file that is there.
+  const bool linked = link(temp.c_str(), target.c_str()) == 0;
+  const int saved = errno;
+  unlink(temp.c_str());
+  errno = saved;
+  return linked;
 }

@@ -54,7 +54,14 @@ class TextFile {
 // Whole file as text: UTF-16LE after an FF FE mark (even size), else 8-bit
 // bytes widened. No value when the file cannot be read.
 std::optional<std::u16string> read_text(const std::u16string& name);
+// The whole file's bytes; no value when it cannot be read.
+std::optional<std::string> read_bytes(const std::u16string& name);
+// The text of a file's bytes by the rule of read_text.
+std::u16string text_of_bytes(std::string_view bytes);
 
 // Writes the bytes to a temporary file beside `name` and renames it over
 // `name`, so a crash never leaves half a file.
 bool write_file_atomically(const std::u16string& name, std::string_view bytes);
+// The same for a file that must not exist yet: it appears whole or not at
+// all and never replaces one that is there (false, errno EEXIST).
+bool write_new_file(const std::u16string& name, std::string_view bytes);

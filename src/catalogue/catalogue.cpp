@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/damaged_file.h"
 #include "base/file.h"
 #include "base/log.h"
+#include "catalogue/favorites_file.h"
 #include "catalogue/program_icons.h"
 #include "catalogue/settings_cache.h"
 #include "base/stopwatch.h"
 #include "base/text_bytes.h"
-#include "i18n/language_table.h"
 
 namespace {
 
@@ -56,12 +57,10 @@ Catalogue::Catalogue(CatalogueFiles files) : files_(std::move(files)), icons_cac
       log() << "Tasks::Tasks 2 ts=" << watch.lap() << "\n";
     }
   }
-  const std::optional<std::u16string> text = read_text(files_.tasks_ini);
+  const std::optional<std::string> favorites_bytes = read_bytes(files_.tasks_ini);
   log() << "Tasks::Tasks 3 ts=" << watch.lap() << "\n";
   favorite_names_.reserve(25);
-  if (text)
-    for (const auto& [key, value] : parse_language_text(*text))
-      if (key.starts_with(u"favorite_name")) favorite_names_.push_back(value);
+  if (favorites_bytes) read_favorites_file(*favorites_bytes);
   log() << "Tasks::Tasks 4 ts=" << watch.lap() << "\n";
   std::sort(favorite_names_.begin(), favorite_names_.end());
   log() << "Tasks::Tasks 5 ts=" << watch.lap() << "\n";
@@ -121,17 +120,19 @@ void Catalogue::save_settings_file() {
   log() << "Tasks::save 1 ts=" << watch.lap() << "\n";
 }
 
-void Catalogue::save_favorites_file() {
-  std::u16string text;
-  for (size_t i = 0; i < favorite_names_.size(); ++i) {
-    const std::string number = std::to_string(i);
-    text += u"favorite_name";
-    text.append(number.begin(), number.end());
-    text += u'\t';
-    text += favorite_names_[i];
-    text += u'\n';
+// A damaged file is kept beside before the next save writes it anew.
+void Catalogue::read_favorites_file(std::string_view bytes) {
+  FavoritesRead read = read_favorites(bytes);
+  if (read.damaged) {
+    keep_damaged_copy(files_.tasks_ini, bytes);
+    log() << "tasks.ini is damaged: " << int32_t(read.names.size()) << " favourites recovered\n";
   }
-  if (!write_file_if_changed(files_.tasks_ini, utf16le_file_bytes(text))) log() << "tasks.ini not written\n";
+  for (std::u16string& name : read.names) favorite_names_.push_back(std::move(name));
+}
+
+void Catalogue::save_favorites_file() {
+  if (!write_file_if_changed(files_.tasks_ini, utf16le_file_bytes(favorites_text(favorite_names_))))
+    log() << "tasks.ini not written\n";
 }
 
 void Catalogue::save_settings(CacheWriter& out) const { write_settings_cache(out, icons_cache_, exe_map_, applets_); }

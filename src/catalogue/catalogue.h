@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/cache_bytes.h"
@@ -86,8 +87,8 @@ class Catalogue {
 
  private:
   void load_settings_cache();
-  void read_favorites();
   void save_settings_file();
+  void read_favorites_file(std::string_view bytes);
   void save_favorites_file();
   void write_applets_txt();
   bool find_applet(std::initializer_list<std::u16string_view> ids, std::u16string& out_id) const;

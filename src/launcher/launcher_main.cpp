@@ -12,6 +12,7 @@
 #include "device/power_messager.h"
 #include "gfx/font_rep.h"
 #include "launcher/launcher_texts.h"
+#include "launcher/skin_messages.h"
 #include "launcher/splash_form.h"
 #include "launcher/unlock_button.h"
 #include "base/log.h"
@@ -19,6 +20,7 @@
 #include "catalogue/launcher_install.h"
 #include "skin/properties.h"
 #include "skin/skin_errors.h"
+#include "platform/end_requests.h"
 #include "platform/registry.h"
 
 namespace {
@@ -63,7 +65,7 @@ void run_screens(Application& application, Properties& splash_skin, const std::u
   try {
     splash.emplace(splash_skin, command_line);
   } catch (const skin::Error& error) {
-    application.message_box(incomplete_skin_text(error));
+    application.message_box(incomplete_skin_text(error, no_skins_text_at_start()));
     return;
   }
   log_step(" WinMain 6\n");
@@ -75,7 +77,7 @@ void run_screens(Application& application, Properties& splash_skin, const std::u
   try {
     application.run();
   } catch (const skin::Error& error) {
-    application.message_box(incomplete_skin_text(error));
+    application.message_box(incomplete_skin_text(error, no_skins_text_at_start()));
   }
 }
 
@@ -83,6 +85,9 @@ void run_screens(Application& application, Properties& splash_skin, const std::u
 
 int run_launcher(const std::vector<std::string>& arguments) {
   const unsigned t0 = tick_count();
+  // A session that ends, Ctrl+C or a closed terminal stops the launcher in
+  // order, from any moment of its life.
+  platform::watch_end_requests();
   set_log_switch(&log_switch_in_registry);
   // The shell is ready once the program runs: nothing to wait for here.
   log() << t0 << " " << tick_count() << " WinMain 0\n";
@@ -98,7 +103,7 @@ int run_launcher(const std::vector<std::string>& arguments) {
   }
   Properties splash_skin;
   if (!splash_skin.load_skin(kSplashSkin, application.client_info())) {
-    application.message_box(kNoLanguagesText);
+    application.message_box(no_skins_text_at_start());
     return 0;
   }
   run_screens(application, splash_skin, options.command_line);

@@ -7,11 +7,16 @@ inline constexpr char16_t kAppName[] = u"Vantoro";
 inline constexpr char16_t kAutorun[] = u"autorun";
 inline constexpr char16_t kSplashSkin[] = u"%app_path%/skins/bin/splash.skin";
 inline constexpr char16_t kMainSkin[] = u"%app_path%/skins/bin/default.skin";
-// Shown when the splash skin or every language file is missing; in two
-// languages, since no language could be loaded.
+// Shown when every language file is missing; in two languages, since no
+// language could be loaded.
 inline constexpr char16_t kNoLanguagesText[] =
     u"No languages, please reinstall\nНе найдены языковые файлы, нужна переустановка\n";
 // Shown when the platform cannot make any font: without one no text would
 // show, not even the other messages, so it comes in both languages too.
 inline constexpr char16_t kNoFontsText[] =
     u"No fonts, please install a font\nНе найдены шрифты, нужно установить шрифт\n";
+// Shown when the skins are missing or damaged and no language has a text for
+// it ("NoSkins"); in both languages too.
+inline constexpr char16_t kNoSkinsText[] =
+    u"The launcher's skins are missing or damaged, please reinstall\n"
+    u"Файлы оформления не найдены или повреждены, нужна переустановка\n";

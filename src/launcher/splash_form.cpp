@@ -3,9 +3,9 @@
 #include "app/application.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/main_screen.h"
+#include "launcher/skin_messages.h"
 #include "base/log.h"
 #include "base/stopwatch.h"
-#include "base/utf.h"
 #include "i18n/language_files.h"
 #include "skin/skin_errors.h"
 
@@ -17,11 +17,6 @@ constexpr int32_t kDimmed = 128;
 void log_step(const char* text) { log() << tick_count() << text; }
 
 }  // namespace
-
-std::u16string incomplete_skin_text(const skin::Error& error) {
-  log() << "Skin error: " << error.what() << "\n";
-  return u"The skin is incomplete, please reinstall:\n" + from_utf8(error.what());
-}
 
 SplashForm::SplashForm(Properties& splash_skin, std::u16string command_line)
     : ReloadListener(splash_skin), command_line_(std::move(command_line)) {
@@ -59,7 +54,7 @@ void SplashForm::second_stage() {
   }
   log_step(" WinMain splash 1\n");
   if (!main_skin_->load_skin(kMainSkin, application.client_info())) {
-    give_up(main_skin_->translate(u"NoSkins"));
+    give_up(no_skins_text(*main_skin_));
     return;
   }
   log_step(" WinMain splash 2\n");
@@ -68,7 +63,7 @@ void SplashForm::second_stage() {
   try {
     main_screen_ = std::make_unique<MainScreen>(*main_skin_, launcher_catalogue(*main_skin_));
   } catch (const skin::Error& error) {
-    give_up(incomplete_skin_text(error));
+    give_up(incomplete_skin_text(error, no_skins_text(*main_skin_)));
     return;
   }
   application.set_listener(main_screen_.get());

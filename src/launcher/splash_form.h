@@ -10,12 +10,6 @@
 #include "skin/properties.h"
 
 class MainScreen;
-namespace skin {
-class Error;
-}
-
-// What the user is told (and the log) when a skin lacks a part the screens need.
-std::u16string incomplete_skin_text(const skin::Error& error);
 
 class SplashForm final : public Form, public ReloadListener {
  public:

@@ -73,7 +73,10 @@ class Display : public EventQueue {
   virtual std::optional<InputPanelState> input_panel() = 0;
   virtual void show_input_panel(bool up) = 0;
 
-  // A modal message with an OK button (stderr where no window can show it).
+  // True when frames reach a screen that someone sees (false headless).
+  virtual bool on_screen() = 0;
+  // The message as text outside the window (stderr). The window host draws
+  // the box itself in the window when that is on a screen.
   virtual void message_box(const std::u16string& caption, const std::u16string& text) = 0;
 };
 

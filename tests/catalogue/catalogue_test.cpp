@@ -139,6 +139,32 @@ TEST(Catalogue, FavouritesFileIsReadSortedAndWrittenInItsFormat) {
   EXPECT_EQ(read_bytes(f.app() / "tasks.ini"), bytes);
 }
 
+TEST(Catalogue, DamagedFavouritesFileIsKeptBesideAndItsFavouritesRecovered) {
+  CatalogueFixture f;
+  const std::filesystem::path file = f.app() / "tasks.ini";
+  const Names favourites = {u"/apps/a.desktop", u"/apps/b.desktop", u"cplmain.cpl,16"};
+  {
+    const auto tasks = f.build();
+    for (const std::u16string& name : favourites) tasks->add_favorite(name);
+  }
+  const std::string written = read_bytes(file);
+  // Two damages, one after the other: each is kept, neither replaces the other.
+  const std::string damages[] = {written.substr(0, written.size() - 1), written.substr(0, 2) + "x" + written.substr(2)};
+  const char* kept[] = {"tasks.ini.damaged", "tasks.ini.damaged.2"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(kept[i]);
+    write_bytes(file, damages[i]);
+    for (int start = 0; start < 2; ++start) {  // a second start finds it mended
+      const auto tasks = f.build();
+      EXPECT_EQ(tasks->favorite_names(), favourites);
+    }
+    EXPECT_EQ(read_bytes(file), written);
+    EXPECT_EQ(read_bytes(f.app() / kept[i]), damages[i]);
+  }
+  EXPECT_EQ(read_bytes(f.app() / kept[0]), damages[0]);
+  EXPECT_FALSE(std::filesystem::exists(f.app() / "tasks.ini.damaged.3"));
+}
+
 TEST(Catalogue, SecondStartTakesTargetsAppletsAndIconsFromTheCaches) {
   CatalogueFixture f;
   XdgFixture& xdg = f.xdg();

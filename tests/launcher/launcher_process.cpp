@@ -69,8 +69,8 @@ int LauncherProcess::wait(int seconds) {
   return -1;
 }
 
-int LauncherProcess::stop() {
-  if (pid_ > 0) kill(pid_, SIGTERM);
+int LauncherProcess::stop(int signal_number) {
+  if (pid_ > 0) kill(pid_, signal_number);
   return wait();
 }
 

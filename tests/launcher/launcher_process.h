@@ -3,6 +3,7 @@
 // desktop and registry, SDL's offscreen driver, and the program's output.
 #pragma once
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -23,8 +24,8 @@ class LauncherProcess {
 
   // The exit status once the program has ended by itself; -1 after the time-out.
   int wait(int seconds = 30);
-  // Asks the program to end (SIGTERM) and waits.
-  int stop();
+  // Asks the program to end (SIGTERM, or the signal given) and waits.
+  int stop(int signal_number = SIGTERM);
   bool running();
   const std::string& output() const { return output_; }
 

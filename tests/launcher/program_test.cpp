@@ -205,7 +205,20 @@ TEST_F(ProgramTest, BrokenInstallationsEndWithAMessage) {
     std::string message;
   };
   const Case cases[] = {
-      {"no splash skin", [](const fs::path& app) { fs::remove(app / "skins"); }, "No languages, please reinstall"},
+      {"no splash skin", [](const fs::path& app) { fs::remove(app / "skins"); }, "No skins, please reinstall"},
+      {"no splash skin and no language",
+       [](const fs::path& app) {
+         fs::remove(app / "skins");
+         fs::remove(app / "english.lng");
+       },
+       "The launcher's skins are missing or damaged, please reinstall\n"
+       "Файлы оформления не найдены или повреждены, нужна переустановка"},
+      {"a damaged splash skin",
+       [](const fs::path& app) {
+         fs::remove(app / "skins");
+         write_bytes(app / "skins/bin/splash.skin", "not a skin");
+       },
+       "No skins, please reinstall"},
       {"no language", [](const fs::path& app) { fs::remove(app / "english.lng"); }, "No languages, please reinstall"},
       {"no main skin",
        [](const fs::path& app) {
@@ -222,14 +235,14 @@ TEST_F(ProgramTest, BrokenInstallationsEndWithAMessage) {
          const SkinCompileResult compiled = compile_skin_source("node Other { }\n", "other.skinsrc");
          write_bytes(app / "skins/bin/default.skin", std::string(compiled.bytes.begin(), compiled.bytes.end()));
        },
-       "The skin is incomplete"},
+       "No skins, please reinstall\n"},
       {"a splash skin without Splash",
        [](const fs::path& app) {
          fs::remove(app / "skins");
          const SkinCompileResult compiled = compile_skin_source("node Other { }\n", "other.skinsrc");
          write_bytes(app / "skins/bin/splash.skin", std::string(compiled.bytes.begin(), compiled.bytes.end()));
        },
-       "Splash"},
+       "No skins, please reinstall\nskin has no node named \"Splash\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

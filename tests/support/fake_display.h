@@ -38,6 +38,7 @@ class FakeDisplay : public platform::Display {
   std::vector<std::u16string> messages;
   int front_requests = 0;
   uint16_t capture_value = 0x1234;
+  bool seen = false;  // on_screen(): message boxes are drawn in the frames
 
   // platform::EventQueue
   uint32_t now() override { return queue_.now(); }
@@ -67,6 +68,7 @@ class FakeDisplay : public platform::Display {
   void set_text_input_rect(const platform::Rect& rect) override { text_rect = rect; }
   std::optional<platform::InputPanelState> input_panel() override { return panel; }
   void show_input_panel(bool up) override;
+  bool on_screen() override { return seen; }
   void message_box(const std::u16string& caption, const std::u16string& text) override;
 
  private:

@@ -1,7 +1,6 @@
 #include "platform/linux/fonts/fontconfig_match.h"
 
 #include <fontconfig/fontconfig.h>
-#include <stdlib.h>
 
 #include "base/utf.h"
 
@@ -17,13 +16,10 @@ struct CharSetDeleter {
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
 bool fontconfig_ready() {
-  // The configuration is freed at exit so that leak checkers see a clean end;
-  // fonts already made keep working, they no longer need fontconfig.
-  static const bool ready = [] {
-    if (FcInit() != FcTrue) return false;
-    atexit(FcFini);
-    return true;
-  }();
+  // Never FcFini: fontconfig is shared with the other libraries of the
+  // process (librsvg lays out the text of SVG icons through pango), which
+  // still hold its caches at exit; freeing them then aborts the program.
+  static const bool ready = FcInit() == FcTrue;
   return ready;
 }
 

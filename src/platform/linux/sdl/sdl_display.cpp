@@ -59,6 +59,8 @@ void* timer_param(size_t index, uint32_t generation) {
 
 bool init_video() {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // Signals that end the program are the program's own (platform/end_requests.h).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // A home screen stays where it is while the programs it starts have the focus.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -509,12 +511,10 @@ void SdlDisplay::show_input_panel(bool up) {
   }
 }
 
+// SDL's own boxes draw with Latin-1 fonts and do not wrap: the window host
+// draws the box in the window instead.
 void SdlDisplay::message_box(const std::u16string& caption, const std::u16string& text) {
-  std::string caption8 = to_utf8(caption);
-  std::string text8 = to_utf8(text);
-  if (headless() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption8.c_str(), text8.c_str(), window_) != 0) {
-    std::fprintf(stderr, "%s: %s\n", caption8.c_str(), text8.c_str());
-  }
+  std::fprintf(stderr, "%s: %s\n", to_utf8(caption).c_str(), to_utf8(text).c_str());
 }
 
 }  // namespace platform::sdl

@@ -52,6 +52,7 @@ class SdlDisplay : public Display {
   void set_text_input_rect(const Rect& rect) override;
   std::optional<InputPanelState> input_panel() override;
   void show_input_panel(bool up) override;
+  bool on_screen() override { return !headless(); }
   void message_box(const std::u16string& caption, const std::u16string& text) override;
 
   SDL_Window* window() const { return window_; }

@@ -1,0 +1,22 @@
+// The favourites file ("tasks.ini"): its text as the catalogue writes it, and
+// reading it back, also when it is damaged. One "favorite_name<n>" entry per
+// favourite, UTF-16LE after FF FE; any key/value text with such keys reads.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct FavoritesRead {
+  std::vector<std::u16string> names;  // in file order, not yet sorted
+  // The file held more than its favourites can explain: cut UTF-16, bytes
+  // that are no text, lines that are no favourite, or nothing readable at
+  // all. Its favourites were then recovered entry by entry.
+  bool damaged = false;
+};
+
+// Reads the favourites from the file's bytes. An empty file, or one holding
+// only the byte-order mark and blanks, has none and is not damaged.
+FavoritesRead read_favorites(std::string_view bytes);
+
+// The file's text: "favorite_name<i>", TAB, the key and LF per favourite.
+std::u16string favorites_text(const std::vector<std::u16string>& names);
