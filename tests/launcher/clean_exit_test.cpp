@@ -78,8 +78,9 @@ TEST_F(CleanExitTest, EndRequestsStopTheLauncherInOrderWithStatusZero) {
     ASSERT_TRUE(eventually([&] { return log_text().find(c.moment) != std::u16string::npos; })) << launcher.output();
     EXPECT_EQ(launcher.stop(c.signal_number), 0) << launcher.output();
     EXPECT_NE(log_text().find(u"Application::~Application()"), std::u16string::npos) << "shut down in order";
-    if (std::filesystem::exists(app() / "tasks.ini"))
+    if (std::filesystem::exists(app() / "tasks.ini")) {
       EXPECT_FALSE(read_favorites(read_bytes(app() / "tasks.ini")).damaged) << "no half-written file";
+    }
   }
 }
 

@@ -9,14 +9,13 @@
 #include <map>
 #include <vector>
 
+#include "base/damaged_file.h"
 #include "base/file.h"
 #include "base/utf.h"
 
 namespace platform {
 namespace {
 
-// Damaged copies kept at most; a later damage is then only logged.
-constexpr int kMaxCopies = 9;
 constexpr char kMagic[16] = "SQLite format 3";  // with its NUL: the file's first 16 bytes
 constexpr size_t kHeaderSize = 100;
 
@@ -88,20 +87,15 @@ bool damaged_database(const std::string& path) {
 }
 
 // Keeps the file's bytes (and its write-ahead log's, which holds the latest
-// changes) under the first free damaged name; that name, or empty.
+// changes) beside it (base/damaged_file.h); that name, or empty.
 std::string keep_copy(const std::string& path) {
   const std::optional<std::string> bytes = read_bytes(from_utf8(path));
-  if (!bytes) return {};
+  const std::optional<std::u16string> copy = bytes ? write_damaged_copy(from_utf8(path), *bytes) : std::nullopt;
+  if (!copy) return {};
+  const std::string kept = to_utf8(*copy);
   const std::optional<std::string> wal = read_bytes(from_utf8(path + "-wal"));
-  for (int number = 1; number <= kMaxCopies; ++number) {
-    const std::string copy = path + ".damaged" + (number > 1 ? "." + std::to_string(number) : "");
-    if (write_new_file(from_utf8(copy), *bytes)) {
-      if (wal && !wal->empty()) write_file_atomically(from_utf8(copy + "-wal"), *wal);
-      return copy;
-    }
-    if (errno != EEXIST) break;
-  }
-  return {};
+  if (wal && !wal->empty()) write_file_atomically(from_utf8(kept + "-wal"), *wal);
+  return kept;
 }
 
 uint32_t big_endian(const std::string& bytes, size_t at, size_t count) {
