@@ -38,7 +38,6 @@ MessageBox::MessageBox(std::u16string caption, std::u16string text, int32_t dpi)
       caption_font_(Font::create(FontDesc{kFontSize, uint32_t(scale_), 1, 0, 0, u"Tahoma"})) {}
 
 void MessageBox::layout(Point client) {
-  client_ = client;
   const int32_t padding = kPadding * scale_;
   const int32_t margin = std::max(padding, client.x / 16);
   box_size_.x = std::max(std::min(client.x - 2 * margin, kMaxBoxWidth * scale_), 4 * padding);

@@ -41,7 +41,6 @@ class MessageBox {
   int32_t scale_;
   Font font_;
   Font caption_font_;
-  Point client_;
   Point box_pos_, box_size_;
   Point caption_size_;
   Point text_pos_, text_size_;

@@ -15,12 +15,13 @@
 
 #include "app/active.h"
 #include "app/host_client.h"
-#include "app/message_box.h"
 #include "app/singleton.h"
 #include "input/text_input_element.h"
 #include "app/text_overlay.h"
 #include "app/timer.h"
 #include "platform/display.h"
+
+class MessageBox;
 
 class WindowHost {
  public:

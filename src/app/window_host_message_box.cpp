@@ -2,6 +2,7 @@
 // events until the box is answered.
 #include <vector>
 
+#include "app/message_box.h"
 #include "app/window_host.h"
 #include "base/log.h"
 #include "gfx/pixel_buffer.h"

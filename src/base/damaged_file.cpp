@@ -5,22 +5,25 @@
 #include "base/file.h"
 #include "base/log.h"
 #include "base/paths.h"
-#include "base/utf.h"
 
 namespace {
 
-// Damaged copies of one file kept at most; later ones are only logged.
+// Damaged copies of one file kept at most.
 constexpr int kMaxCopies = 9;
 
 std::u16string copy_name(const std::u16string& name, int number) {
+  static_assert(kMaxCopies <= 9, "one digit");
   std::u16string copy = name + u".damaged";
-  if (number > 1) copy += u"." + from_utf8(std::to_string(number));
+  if (number > 1) {
+    copy += u'.';
+    copy += char16_t(u'0' + number);
+  }
   return copy;
 }
 
 }  // namespace
 
-std::optional<std::u16string> keep_damaged_copy(const std::u16string& name, std::string_view bytes) {
+std::optional<std::u16string> write_damaged_copy(const std::u16string& name, std::string_view bytes) {
   const std::u16string expanded = expand_path(name);
   for (int number = 1; number <= kMaxCopies; ++number) {
     const std::u16string copy = copy_name(expanded, number);
@@ -28,12 +31,18 @@ std::optional<std::u16string> keep_damaged_copy(const std::u16string& name, std:
       if (*kept == bytes) return copy;
       continue;
     }
-    if (write_new_file(copy, bytes)) {
-      log() << "Damaged file " << expanded << " kept as " << copy << "\n";
-      return copy;
-    }
+    if (write_new_file(copy, bytes)) return copy;
     if (errno != EEXIST) break;
   }
-  log() << "Damaged file " << expanded << " could not be kept\n";
   return std::nullopt;
+}
+
+std::optional<std::u16string> keep_damaged_copy(const std::u16string& name, std::string_view bytes) {
+  const std::optional<std::u16string> copy = write_damaged_copy(name, bytes);
+  if (copy) {
+    log() << "Damaged file " << expand_path(name) << " kept as " << *copy << "\n";
+  } else {
+    log() << "Damaged file " << expand_path(name) << " could not be kept\n";
+  }
+  return copy;
 }

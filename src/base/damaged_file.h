@@ -8,6 +8,8 @@
 #include <string_view>
 
 // The name (with path macros expanded) now holding `bytes`, or no value
-// when no copy could be written; logs either way. A copy that already holds
-// the same bytes is reused.
+// when no copy could be written. A copy that already holds the same bytes
+// is reused.
+std::optional<std::u16string> write_damaged_copy(const std::u16string& name, std::string_view bytes);
+// The same, logged.
 std::optional<std::u16string> keep_damaged_copy(const std::u16string& name, std::string_view bytes);

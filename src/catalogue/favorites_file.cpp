@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/file.h"
+#include "gfx/font_chars.h"
 #include "i18n/language_table.h"
 
 namespace {
@@ -11,20 +12,16 @@ constexpr std::u16string_view kKey = u"favorite_name";
 
 bool is_blank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == 0xFEFF; }
 
-bool is_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
-
 // Characters that no text this program writes holds: NUL and other controls
-// but TAB, CR and LF, unpaired surrogate halves, and the non-characters.
+// but TAB, CR and LF, surrogate halves without their pair, and the
+// non-characters U+FFFE and U+FFFF.
 bool has_foreign_units(std::u16string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
+  for (size_t i = 0; i < text.size();) {
     const char16_t c = text[i];
-    if (c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') return true;
-    if (c == 0xFFFE || c == 0xFFFF) return true;
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      ++i;
-      continue;
-    }
-    if (is_surrogate(c)) return true;
+    const CodePoint point = code_point_at(text, i);
+    const bool lone_half = point.value == 0xFFFD && c != 0xFFFD;
+    if ((c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || c == 0xFFFE || c == 0xFFFF || lone_half) return true;
+    i += point.units;
   }
   return false;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 struct FavoritesRead {
-  std::vector<std::u16string> names;  // in file order, not yet sorted
+  std::vector<std::u16string> names;  // not yet sorted
   // The file held more than its favourites can explain: cut UTF-16, bytes
   // that are no text, lines that are no favourite, or nothing readable at
   // all. Its favourites were then recovered entry by entry.

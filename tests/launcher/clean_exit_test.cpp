@@ -35,6 +35,26 @@ TEST_F(CleanExitTest, ScreenshotRunAfterDrawingSvgIconsEndsWithStatusZero) {
   EXPECT_EQ(launcher.output().find("Assertion"), std::string::npos) << launcher.output();
 }
 
+TEST_F(CleanExitTest, ExitFromTheMainMenuEndsInOrderWithStatusZero) {
+  make_app();
+  write_dword(u"HKEY_CURRENT_USER\\Software\\ORBA", u"Log", 1);
+  // No programs or applets: the menu button's row follows the three
+  // separators; the menu's entries are rows of 30 from y 140: Exit the
+  // fourth, then "ReallyExit" the first and "Cancel" the second.
+  const int32_t menu_row = 24 + 40 + 16 + 16 + 16;
+  for (const bool really : {false, true}) {
+    SCOPED_TRACE(really ? "ReallyExit" : "Cancel");
+    std::filesystem::remove(xdg_.home() / ".local/state/vantoro/vantoro.txt");
+    const std::string script = "wait 12\ntap 50 " + std::to_string(menu_row + 20) + "\nwait 5\ntap 120 245\nwait 5\n" +
+                               (really ? "tap 120 155" : "tap 120 185") + "\nwait 300\n";
+    const std::string shot = file(really ? "really.png" : "cancel.png");
+    EXPECT_EQ(run_script(script, {"--screenshot", shot}), 0) << last_output_;
+    // The script writes its screenshot when it ends: only if the launcher got that far.
+    EXPECT_EQ(std::filesystem::exists(shot), !really);
+    EXPECT_NE(log_text().find(u"Application::~Application()"), std::u16string::npos);
+  }
+}
+
 TEST_F(CleanExitTest, EndRequestsStopTheLauncherInOrderWithStatusZero) {
   struct Case {
     const char* what;
@@ -58,8 +78,9 @@ TEST_F(CleanExitTest, EndRequestsStopTheLauncherInOrderWithStatusZero) {
     ASSERT_TRUE(eventually([&] { return log_text().find(c.moment) != std::u16string::npos; })) << launcher.output();
     EXPECT_EQ(launcher.stop(c.signal_number), 0) << launcher.output();
     EXPECT_NE(log_text().find(u"Application::~Application()"), std::u16string::npos) << "shut down in order";
-    if (std::filesystem::exists(app() / "tasks.ini"))
+    if (std::filesystem::exists(app() / "tasks.ini")) {
       EXPECT_FALSE(read_favorites(read_bytes(app() / "tasks.ini")).damaged) << "no half-written file";
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "base/user_folders.h"
+#include "platform/linux/registry/registry_salvage.h"
 #include "base/utf.h"
 
 namespace platform {
@@ -123,13 +124,17 @@ class SqliteConnection {
  public:
   ~SqliteConnection() { close(); }
 
-  bool usable() const { return db_ != nullptr; }
+  bool usable() const { return db_ != nullptr && !damaged_; }
+  // The file turned out damaged (when opened, or in a statement since).
+  bool damaged() const { return damaged_; }
+  void note_result(int code) { damaged_ = damaged_ || is_damage(code); }
   // Retries a failed open at most once a second, so a broken database costs
   // little per call.
   bool may_retry() const { return std::chrono::steady_clock::now() - failed_at_ >= kRetryAfter; }
 
   bool open(const std::string& path, std::string& error) {
     close();
+    damaged_ = false;
     const size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0) make_private_folder(path.substr(0, slash));
     sqlite3* db = nullptr;
@@ -142,7 +147,9 @@ class SqliteConnection {
     }
     db_ = db;
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    if (!exec("PRAGMA journal_mode = WAL") || !exec("PRAGMA synchronous = NORMAL") || !ensure_schema(error)) {
+    if (!exec("PRAGMA journal_mode = WAL") || !exec("PRAGMA synchronous = NORMAL") || !ensure_schema(error) ||
+        !intact(error)) {
+      note_result(sqlite3_extended_errcode(db_));
       if (error.empty()) error = sqlite3_errmsg(db_);
       close();
       failed_at_ = std::chrono::steady_clock::now();
@@ -152,6 +159,15 @@ class SqliteConnection {
   }
 
   sqlite3* db() const { return db_; }
+
+  void close() {
+    for (sqlite3_stmt*& stmt : statements_) {
+      sqlite3_finalize(stmt);
+      stmt = nullptr;
+    }
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
 
   // Prepared once per connection and kept.
   sqlite3_stmt* statement(Statement which) {
@@ -172,6 +188,26 @@ class SqliteConnection {
       version = sqlite3_column_int(stmt, 0);
     sqlite3_finalize(stmt);
     return version;
+  }
+
+  // Every page read once, so that damage is found (and the database
+  // salvaged) before a read misses what the damage hides. A registry is
+  // small: this takes a few milliseconds.
+  bool intact(std::string& error) {
+    sqlite3_stmt* stmt = nullptr;
+    bool ok = false;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK) {
+      const int code = sqlite3_step(stmt);
+      note_result(code);
+      const auto* text = code == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : nullptr;
+      ok = text && std::string_view(text) == "ok";
+      if (code == SQLITE_ROW && !ok) {
+        damaged_ = true;
+        error = "damaged: " + std::string(text ? text : "");
+      }
+    }
+    sqlite3_finalize(stmt);
+    return ok;
   }
 
   bool ensure_schema(std::string& error) {
@@ -198,16 +234,8 @@ class SqliteConnection {
     return true;
   }
 
-  void close() {
-    for (sqlite3_stmt*& stmt : statements_) {
-      sqlite3_finalize(stmt);
-      stmt = nullptr;
-    }
-    sqlite3_close(db_);
-    db_ = nullptr;
-  }
-
   sqlite3* db_ = nullptr;
+  bool damaged_ = false;
   std::array<sqlite3_stmt*, statement_count> statements_{};
   std::chrono::steady_clock::time_point failed_at_{};
 };
@@ -252,7 +280,12 @@ class Query {
     return *this;
   }
   // SQLITE_ROW, SQLITE_DONE or an error code.
-  int step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+  int step() {
+    if (!stmt_) return SQLITE_ERROR;
+    const int code = sqlite3_step(stmt_);
+    connection_->note_result(code);
+    return code;
+  }
   bool run() { return step() == SQLITE_DONE; }
   sqlite3_stmt* get() const { return stmt_; }
   int changes() const { return sqlite3_changes(connection_->db()); }
@@ -355,9 +388,16 @@ SqliteConnection* SqliteRegistryStore::connection() {
   std::unique_ptr<SqliteConnection>& slot = t_connections[serial_];
   if (!slot) slot = std::make_unique<SqliteConnection>();
   if (slot->usable()) return slot.get();
-  if (!slot->may_retry()) return nullptr;
   std::string error;
+  if (slot->damaged()) {
+    // Found damaged by a statement: salvaged (here or by another process)
+    // and opened again at once.
+    slot->close();
+    if (salvage_registry(path_, kSchema) && slot->open(path_, error)) return slot.get();
+  }
+  if (!slot->may_retry()) return nullptr;
   if (slot->open(path_, error)) return slot.get();
+  if (slot->damaged() && salvage_registry(path_, kSchema) && slot->open(path_, error)) return slot.get();
   report(error);
   return nullptr;
 }

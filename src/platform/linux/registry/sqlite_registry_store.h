@@ -36,7 +36,7 @@ class SqliteRegistryStore : public RegistryStore {
 
  private:
   // This thread's connection, opened on first use; null while the database
-  // cannot be used.
+  // cannot be used. A damaged database is salvaged first (registry_salvage.h).
   SqliteConnection* connection();
   void report(const std::string& what);
 
