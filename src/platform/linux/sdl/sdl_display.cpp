@@ -12,6 +12,7 @@
 #include "platform/linux/sdl/screen_capture.h"
 #include "platform/linux/sdl/screen_density.h"
 #include "platform/linux/sdl/sdl_keys.h"
+#include "platform/linux/x11/x11_error_handler.h"
 #include "platform/linux/x11/x11_keyboard_guard.h"
 #include "base/utf.h"
 #include "platform/linux/sdl/video_driver.h"
@@ -79,6 +80,9 @@ bool init_video() {
   if (!choice.note.empty()) log() << "SdlDisplay: " << choice.note << "\n";
   if (choice.drivers.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   else SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, choice.drivers.c_str(), SDL_HINT_OVERRIDE);
+  // Before SDL's X11 driver starts: it keeps the handler it finds and puts it
+  // back when it closes its connections, which is when late errors arrive.
+  install_x11_error_handler();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0) return true;
   std::string error = SDL_GetError();
   // No display at all: run headless unless a driver was asked for.
