@@ -1,5 +1,6 @@
 #include "launcher/main_screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/application.h"
@@ -209,6 +210,13 @@ void MainScreen::life_cycle(double dt) {
   release_hold();
   held->reset_press();
   open_menu(u"AppMenu");
+}
+
+double MainScreen::own_quiet_time() const {
+  if (held_icon_.get()) return kChangesEveryFrame;
+  const SystemTime t = DateTime::now().local();
+  const double to_next_minute = 60.0 - t.second - t.milliseconds / 1000.0;
+  return std::min(Form::own_quiet_time(), to_next_minute);
 }
 
 void MainScreen::release_hold() {
