@@ -1,6 +1,8 @@
 // For benchmarks: what /proc tells about a running process: resident memory,
-// processor time, and wake-ups (the voluntary context switches of all its
-// threads: each one is a thread that went to sleep and was woken again).
+// processor time (nanoseconds on the processor of all its threads, where the
+// kernel keeps them, else clock ticks), and wake-ups (the voluntary context
+// switches of all its threads: each one is a thread that went to sleep and
+// was woken again).
 #pragma once
 #include <sys/types.h>
 #include <unistd.h>
@@ -19,8 +21,23 @@ class ProcessProbe {
   // Kilobytes resident now; -1 when the process is gone.
   long rss_kb() const { return status_number(folder_ / "status", "VmRSS:"); }
 
-  // Processor seconds used so far, user and system, all threads.
+  // Processor seconds used so far by the threads alive now.
   double cpu_seconds() const {
+    double seconds = 0;
+    bool measured = false;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(folder_ / "task", error)) {
+      std::ifstream schedstat(task.path() / "schedstat");
+      double nanoseconds = 0;
+      if (!(schedstat >> nanoseconds)) continue;
+      seconds += nanoseconds * 1e-9;
+      measured = true;
+    }
+    return measured ? seconds : tick_seconds();
+  }
+
+  // Processor seconds used so far, user and system, all threads, in clock ticks.
+  double tick_seconds() const {
     std::ifstream stat(folder_ / "stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     const size_t name_end = text.rfind(')');
