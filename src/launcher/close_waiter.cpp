@@ -26,7 +26,7 @@ void CloseWaiter::reload_skin(Properties& skin) {
 }
 
 void CloseWaiter::start() {
-  show_text(child(u"caption"), screen_.selected_item().name);
+  show_text(child(u"caption"), shown_name(screen_.selected_item().name));
   Application::instance().push_form(*this, true);
 }
 

@@ -5,6 +5,7 @@
 #include "device/sound_profile.h"
 #include "launcher/about_screen.h"
 #include "launcher/close_waiter.h"
+#include "launcher/element_text.h"
 #include "launcher/language_reload_form.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/main_screen.h"
@@ -47,7 +48,7 @@ void MainScreen::app_menu_entries(const std::u16string& key, std::u16string& cap
   const bool running = item.running();
   const bool launcher = item.name == kAppName;
   if (key == u"AppMenu") {
-    caption = item.name;
+    caption = shown_name(item.name);
     if (!launcher && !running) add(entries, u"AppRun");
     if (!launcher && running) add(entries, u"AppSwitch");
     add(entries, item.favorite ? u"AppFavoritesRemove" : u"AppFavoritesAdd");
@@ -74,7 +75,7 @@ void MainScreen::app_menu_entries(const std::u16string& key, std::u16string& cap
       close_waiter_->start();
     }
   } else if (key == u"AppUninstall") {
-    caption = item.name;
+    caption = shown_name(item.name);
     add(entries, u"AppReallyUninstall", kRedRow);
     add_cancel(entries);
   } else if (key == u"AppReallyUninstall") {

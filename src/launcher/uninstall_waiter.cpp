@@ -26,7 +26,7 @@ void UninstallWaiter::reload_skin(Properties& skin) {
 void UninstallWaiter::start() {
   const TaskItem& item = screen_.selected_item();
   name_ = item.uninstall_name;
-  show_text(child(u"caption"), item.name);
+  show_text(child(u"caption"), shown_name(item.name));
   worker_.start_uninstall(name_);
   Application& application = Application::instance();
   application.set_dirty();
