@@ -112,10 +112,10 @@ TextFile& TextFile::operator<<(double number) {
   return *this << std::string_view(text);
 }
 
-std::optional<std::u16string> read_text(const std::u16string& name) {
+std::optional<std::u16string> read_text(const std::u16string& name, int64_t max_bytes) {
   File file(name, File::mode_read);
   const int64_t size = file.size();
-  if (!file.is_open() || size < 0) return std::nullopt;
+  if (!file.is_open() || size < 0 || size > max_bytes) return std::nullopt;
   std::vector<unsigned char> bytes(static_cast<size_t>(size));
   if (file.read(bytes.data(), bytes.size()) != bytes.size()) return std::nullopt;
   std::u16string text;

@@ -48,8 +48,9 @@ class TextFile {
 };
 
 // Whole file as text: UTF-16LE after an FF FE mark (even size), else 8-bit
-// bytes widened. No value when the file cannot be read.
-std::optional<std::u16string> read_text(const std::u16string& name);
+// bytes widened. No value when the file cannot be read or holds more than
+// max_bytes.
+std::optional<std::u16string> read_text(const std::u16string& name, int64_t max_bytes = INT64_MAX);
 
 // Writes the bytes to a temporary file beside `name` and renames it over
 // `name`, so a crash never leaves half a file.
