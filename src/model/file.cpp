@@ -75,6 +75,8 @@ bool File::write(const void* buffer, size_t n) { return fd_ >= 0 && write_all(fd
 
 bool File::set_size(int64_t size) { return fd_ >= 0 && size >= 0 && ftruncate(fd_, size) == 0; }
 
+bool File::seek(int64_t position) { return fd_ >= 0 && position >= 0 && lseek(fd_, position, SEEK_SET) == position; }
+
 bool File::flush() { return fd_ >= 0 && fsync(fd_) == 0; }
 
 void File::close() {

@@ -21,6 +21,8 @@ class File {
   size_t read(void* buffer, size_t n);
   bool write(const void* buffer, size_t n);
   bool set_size(int64_t size);
+  // Moves the position of the next read or write.
+  bool seek(int64_t position);
   bool flush();
   void close();
 

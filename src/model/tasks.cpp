@@ -84,27 +84,29 @@ bool Tasks::is_favorite(const std::u16string& key) const {
   return std::find(favorite_names_.begin(), favorite_names_.end(), key) != favorite_names_.end();
 }
 
-bool Tasks::add_favorite(const std::u16string& key) {
-  if (is_favorite(key)) return false;
+FavoriteChange Tasks::add_favorite(const std::u16string& key) {
+  if (is_favorite(key)) return FavoriteChange::unchanged;
   favorite_names_.push_back(key);
-  save();
+  const bool saved = save();
+  if (!saved) favorite_names_.pop_back();
   fill_favorites_and_applications();
-  return true;
+  return saved ? FavoriteChange::done : FavoriteChange::not_saved;
 }
 
-bool Tasks::remove_favorite(const std::u16string& key) {
+FavoriteChange Tasks::remove_favorite(const std::u16string& key) {
   const auto it = std::find(favorite_names_.begin(), favorite_names_.end(), key);
-  if (it == favorite_names_.end()) return false;
+  if (it == favorite_names_.end()) return FavoriteChange::unchanged;
+  const size_t at = static_cast<size_t>(it - favorite_names_.begin());
   favorite_names_.erase(it);
-  save();
+  const bool saved = save();
+  if (!saved) favorite_names_.insert(favorite_names_.begin() + static_cast<std::ptrdiff_t>(at), key);
   fill_favorites_and_applications();
-  return true;
+  return saved ? FavoriteChange::done : FavoriteChange::not_saved;
 }
 
 bool Tasks::save() {
   save_settings_file();
-  save_favorites_file();
-  return true;
+  return save_favorites_file();
 }
 
 void Tasks::save_settings_file() {
@@ -121,7 +123,7 @@ void Tasks::save_settings_file() {
   log() << "Tasks::save 1 ts=" << watch.lap() << "\n";
 }
 
-void Tasks::save_favorites_file() {
+bool Tasks::save_favorites_file() {
   std::u16string text;
   for (size_t i = 0; i < favorite_names_.size(); ++i) {
     const std::string number = std::to_string(i);
@@ -131,7 +133,9 @@ void Tasks::save_favorites_file() {
     text += favorite_names_[i];
     text += u'\n';
   }
-  if (!write_file_if_changed(files_.tasks_ini, utf16le_file_bytes(text))) log() << "tasks.ini not written\n";
+  if (write_file_if_changed(files_.tasks_ini, utf16le_file_bytes(text))) return true;
+  log() << "tasks.ini not written\n";
+  return false;
 }
 
 void Tasks::save_settings(CacheWriter& out) const { write_settings_cache(out, icons_cache_, exe_map_, applets_); }
