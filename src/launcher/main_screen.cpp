@@ -196,6 +196,7 @@ void MainScreen::draw(RenderSurface& surface, Point offset) {
 void MainScreen::life_cycle(double dt) {
   Form::life_cycle(dt);
   update_clock(false);
+  show_pending_notice();
   Button* held = held_icon_.get();
   if (!held) return;
   hold_time_ += dt;

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,11 @@ class MainScreen final : public Form,
 
   // Opens a menu page as an overlay ("AppMenu", "MainMenu", "ProfilesMenu").
   void open_menu(const std::u16string& key);
+  // Says a failure on screen (and in the log): a menu page with the caption,
+  // the message and "Cancel". It waits while the screen is locked or another
+  // page is up (main_screen_notice.cpp).
+  void show_notice(const std::u16string& caption, const std::u16string& text);
+  bool notice_pending() const { return pending_notice_.has_value(); }
   // Starts the help file named by the language.
   void show_help();
   // The item of a section at an index, or null.
@@ -155,6 +161,17 @@ class MainScreen final : public Form,
   // The lock watch (main_screen_lock.cpp).
   void watch_lock();
 
+  // Failures said on screen (main_screen_notice.cpp).
+  struct Notice {
+    std::u16string caption, text;
+  };
+  void show_pending_notice();
+  // The notice the page shows now (logged).
+  void set_notice(Notice notice);
+  // The page of a notice, in place of the page the menu would show.
+  void notice_page(Notice notice, std::u16string& caption, std::vector<MenuEntry>& entries);
+  void notice_entries(const std::u16string& key, std::u16string& caption, std::vector<MenuEntry>& entries);
+
   Properties& skin_;
   std::unique_ptr<AboutScreen> about_;
   std::unique_ptr<MenuPanel> menu_;
@@ -192,6 +209,9 @@ class MainScreen final : public Form,
   std::u16string time_text_;
   int64_t clock_minute_ = -1;  // the minute the clock texts were made for
   bool drawn_ = false;
+
+  Notice notice_;                        // the one on the menu's notice page
+  std::optional<Notice> pending_notice_;  // waiting to be shown
 
   std::unique_ptr<CloseWaiter> close_waiter_;
   std::unique_ptr<UninstallWaiter> uninstall_waiter_;

@@ -1,6 +1,7 @@
 // The application list of the main screen: its rows, their data, and the
 // icons' press, hold and click.
 #include "app/application.h"
+#include "launcher/element_text.h"
 #include "launcher/main_screen.h"
 #include "model/launch.h"
 #include "skin/zuridi.h"
@@ -69,6 +70,9 @@ void MainScreen::icon_press_changed(IconRow& row, int32_t slot, Button& icon) {
 void MainScreen::icon_clicked(IconRow& row, int32_t slot) {
   const TaskItem* item = item_in_row(row.index(), slot);
   if (!item || item->name == kLauncherName) return;
+  if (!execute_file(item->path, item->arguments)) {
+    show_notice(shown_name(item->name), skin_.translate(u"NoticeCannotStart"));
+    return;
+  }
   Application::instance().idle_until_input();
-  execute_file(item->path, item->arguments);
 }

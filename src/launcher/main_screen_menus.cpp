@@ -39,6 +39,7 @@ void MainScreen::get_entries(uint32_t, const std::u16string& key, std::u16string
   app_menu_entries(key, caption, entries);
   main_menu_entries(key, caption, entries);
   profile_entries(key, caption, entries);
+  notice_entries(key, caption, entries);
   if (language_command(skin_, kAppName, key, entries, kCancelRow)) reload_form_->start();
 }
 
@@ -56,18 +57,21 @@ void MainScreen::app_menu_entries(const std::u16string& key, std::u16string& cap
     if (item.uninstallable()) add(entries, u"AppUninstall");
     add_cancel(entries);
   } else if (key == u"AppRun" || key == u"AppSwitch") {
-    Application::instance().idle_until_input();
     if (running) {
       switch_to_task(item);
-    } else {
-      execute_file(item.path, item.arguments);
+    } else if (!execute_file(item.path, item.arguments)) {
+      notice_page({shown_name(item.name), skin_.translate(u"NoticeCannotStart")}, caption, entries);
+      return;
     }
-  } else if (key == u"AppFavoritesAdd") {
-    tasks_->add_favorite(item.favorite_key());
+    Application::instance().idle_until_input();
+  } else if (key == u"AppFavoritesAdd" || key == u"AppFavoritesRemove") {
+    const bool add = key == u"AppFavoritesAdd";
+    const FavoriteChange change =
+        add ? tasks_->add_favorite(item.favorite_key()) : tasks_->remove_favorite(item.favorite_key());
     refill_list();
-  } else if (key == u"AppFavoritesRemove") {
-    tasks_->remove_favorite(item.favorite_key());
-    refill_list();
+    if (change == FavoriteChange::not_saved) {
+      notice_page({shown_name(item.name), skin_.translate(u"NoticeFavoritesNotSaved")}, caption, entries);
+    }
   } else if (key == u"AppClose") {
     if (close_task(item) == CloseAction::quit_launcher) {
       Application::instance().quit();

@@ -59,6 +59,33 @@ TEST_F(MainScreenTest, TappingAnIconRunsItsProgramAndFramesWaitForInput) {
   EXPECT_EQ(top(), screen_.get());
 }
 
+// Programs that cannot start: the tap says so on a page named after the
+// program, and the screen goes on drawing.
+TEST_F(MainScreenTest, AProgramThatCannotStartIsSaidOnScreen) {
+  const struct {
+    const char* name;
+    const char* exec;
+  } programs[] = {
+      {"A unbalanced quote", "touch \"unbalanced"},
+      {"B unbalanced single quote", "touch 'unbalanced"},
+      {"C missing program", "/no/such/program"},
+  };
+  for (const auto& p : programs) add_program(std::string(p.name, 1) + ".desktop", p.name, p.exec);
+  MainScreen& screen = start();
+  for (int32_t slot = 0; slot < 3; ++slot) {
+    const char* name = programs[slot].name;
+    tap(icon_x(slot), kIconY);
+    ASSERT_EQ(top(), &screen.menu()) << name;
+    ASSERT_EQ(screen.menu().entries().size(), 2u) << name;
+    EXPECT_EQ(screen.menu().entries()[0].text, u"Could not be started") << name;
+    ASSERT_TRUE(screen.menu().caption());
+    EXPECT_EQ(screen.menu().caption()->text(), platform::from_utf8(name));
+    EXPECT_FALSE(app_->host().idle()) << name;
+    screen.menu().item_clicked(screen.menu().vlist(), 1);  // Cancel
+    EXPECT_EQ(top(), &screen) << name;
+  }
+}
+
 class IconHoldTest : public MainScreenTest {
  protected:
   // The one program writes the marker when it runs; its icon is pressed.

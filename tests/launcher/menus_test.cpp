@@ -12,6 +12,7 @@
 #include "model/registry.h"
 #include "gfx/text.h"
 #include "screen_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -94,6 +95,27 @@ TEST_F(MenusTest, FavouritesAreAddedAndRemovedByTheirKeys) {
   EXPECT_EQ(tasks_ini().find(program), std::u16string::npos);
   EXPECT_NE(tasks_ini().find(applet), std::u16string::npos);
   EXPECT_EQ(screen.tasks().favorites_list().size(), 1u);
+}
+
+// On a full disk the favourite is not kept, and the page says so.
+TEST_F(MenusTest, AFavouriteThatCannotBeSavedIsSaidOnScreen) {
+  add_program("plain.desktop", "Plain", "true");
+  MainScreen& screen = start();
+  hold(icon_x(0), kIconY);
+  ASSERT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesAdd", u"Cancel"}));
+  {
+    FileSizeLimit full_disk(0);
+    tap(120, 185);  // AppFavoritesAdd, the second entry
+  }
+  ASSERT_EQ(top(), &screen.menu());
+  EXPECT_EQ(menu_keys(), (Keys{u"NoticeText", u"Cancel"}));
+  EXPECT_EQ(screen.menu().entries()[0].text, u"Not saved");
+  EXPECT_EQ(screen.menu().caption()->text(), u"Plain");
+  EXPECT_FALSE(screen.menu().entries()[0].enabled);
+  EXPECT_TRUE(screen.tasks().favorites_list().empty());
+  EXPECT_EQ(tasks_ini(), u"");
+  tap(120, 185);  // Cancel
+  EXPECT_EQ(top(), &screen);
 }
 
 TEST_F(MenusTest, UninstallAsksFirst) {

@@ -1,6 +1,7 @@
 // Exec lines of desktop entries: quoting, field codes, the terminal.
 #include <cstdlib>
 
+#include "model/log.h"
 #include "platform/process_launcher.h"
 #include "platform/utf.h"
 
@@ -126,7 +127,14 @@ bool launch_entry(const DesktopEntry& entry, const std::vector<std::string>& fil
   if (entry.type == "Link") return !entry.url.empty() && open_with_desktop(entry.url);
   if (entry.type != "Application") return false;
   std::optional<std::vector<std::string>> command = entry_command(entry, files);
-  return command && spawn_detached(*command, entry.working_dir);
+  if (!command) {
+    const char* why = !split_exec(entry.exec)                        ? "its Exec line has an unbalanced quote"
+                      : entry.terminal && terminal_program().empty() ? "it needs a terminal and none is installed"
+                                                                      : "its Exec line names no program";
+    log() << "desktop entry " << entry.file << " refused: " << why << "\n";
+    return false;
+  }
+  return spawn_detached(*command, entry.working_dir);
 }
 
 }  // namespace platform
