@@ -1,7 +1,10 @@
 // The launcher program run headless with input scripts: start-up, icons,
 // the item menu and favourites, the lock, the power watch, later launches,
 // the language switch and broken installations.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +17,7 @@
 #include "model/registry.h"
 #include "platform/utf.h"
 #include "skin/skin_source_compiler.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -130,6 +134,42 @@ TEST_F(ProgramTest, UnattendedRecordLocksTheLauncherWithinASecond) {
   EXPECT_LT(std::chrono::steady_clock::now() - posted, std::chrono::milliseconds(2500));
   EXPECT_NE(log_text().find(u"PowerPolicyNotify(PPN_UNATTENDEDMODE, FALSE)"), std::u16string::npos);
   EXPECT_EQ(launcher.stop(), 0);
+}
+
+// The power queue belongs to the running launcher: another launcher process
+// of the user (here a headless one with a private folder of its own) starts
+// and ends without taking it, and the lock still follows the display.
+TEST_F(ProgramTest, AnotherLauncherProcessLeavesThePowerQueueAlone) {
+  make_app();
+  write_dword(u"HKEY_CURRENT_USER\\Software\\ORBA", u"Log", 1);
+  LauncherProcess first = launch({"--size", "240x320"});
+  ASSERT_TRUE(eventually([&] { return log_text().find(u" WinMain splash 4") != std::u16string::npos; }));
+  {
+    TempDir elsewhere;
+    chmod(elsewhere.path().c_str(), 0700);
+    ScopedEnv runtime("XDG_RUNTIME_DIR", elsewhere.path().c_str());
+    LauncherProcess second = launch({"--size", "240x320", "--screenshot", file("second.png")});
+    EXPECT_EQ(second.wait(), 0) << second.output();
+  }
+  const std::string power = std::string(VANTORO_BINARY_DIR) + "/bin/vantoro-power";
+  EXPECT_EQ(system((power + " unattended").c_str()), 0);
+  EXPECT_TRUE(eventually([&] { return log_text().find(u"lock(true)") != std::u16string::npos; }, 3000));
+  EXPECT_EQ(first.stop(), 0);
+}
+
+// Without its power queue the launcher cannot lock when the display goes
+// dark: it says so on screen.
+TEST_F(ProgramTest, ALauncherWithoutPowerNotificationsSaysSo) {
+  make_app();
+  write_dword(u"HKEY_CURRENT_USER\\Software\\ORBA", u"Log", 1);
+  // The queue's record held as by another launcher of this folder.
+  const int record = open((xdg_.root() / "run/vantoro-power.queue").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_EQ(flock(record, LOCK_EX), 0);
+  LauncherProcess launcher = launch({"--size", "240x320"});
+  EXPECT_TRUE(eventually([&] { return log_text().find(u"Notice: Vantoro: No auto-lock") != std::u16string::npos; }))
+      << platform::to_utf8(log_text());
+  EXPECT_EQ(launcher.stop(), 0);
+  close(record);
 }
 
 TEST_F(ProgramTest, LaterLaunchHandsOverItsCommandLineAndEnds) {
