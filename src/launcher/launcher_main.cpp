@@ -13,12 +13,19 @@
 #include "launcher/unlock_button.h"
 #include "model/log.h"
 #include "model/stopwatch.h"
+#include "platform/utf.h"
 #include "skin/properties.h"
 #include "skin/zuridi.h"
 
 namespace {
 
 void log_step(const char* text) { log() << tick_count() << text; }
+
+std::u16string joined(const std::vector<std::string>& arguments) {
+  std::string text;
+  for (size_t i = 0; i < arguments.size(); ++i) text += (i ? " " : "") + arguments[i];
+  return platform::from_utf8(text);
+}
 
 // Frames before the splash hands over to the main screen: the eight of the
 // dimming behind it and the one that builds the main screen.
@@ -79,13 +86,21 @@ int run_launcher(const std::vector<std::string>& arguments) {
   const unsigned t0 = tick_count();
   ProgramOptions options;
   std::string error;
-  if (!parse_program_options(arguments, options, error)) {
-    std::fprintf(stderr, "%s\n%s", error.c_str(), program_usage().c_str());
-    return 2;
-  }
+  const bool usable = parse_program_options(arguments, options, error);
   // The shell is ready once the program runs: nothing to wait for here.
   log() << t0 << " " << tick_count() << " WinMain 0\n";
-  if (Application::show_running_instance(options.command_line, kAppName)) return 0;
+  // A later launch hands over whatever its arguments are (a second launch
+  // never shows an error): options it cannot use travel as plain text.
+  if (Application::show_running_instance(usable && !options.help ? options.command_line : joined(arguments), kAppName))
+    return 0;
+  if (!usable) {
+    std::fputs(error.c_str(), stderr);
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(program_usage().c_str(), stdout);
+    return 0;
+  }
   log_step(" WinMain 1\n");
   std::unique_ptr<platform::Display> display = open_launcher_display(options, error);
   if (!display) {

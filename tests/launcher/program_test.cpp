@@ -177,14 +177,33 @@ TEST_F(ProgramTest, LaterLaunchHandsOverItsCommandLineAndEnds) {
   write_dword(u"HKEY_CURRENT_USER\\Software\\ORBA", u"Log", 1);
   LauncherProcess first = launch({"--size", "240x320"});
   ASSERT_TRUE(eventually([&] { return log_text().find(u" WinMain splash 4") != std::u16string::npos; }));
-  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"hello"}, std::vector<std::string>{}}) {
+  // Whatever a later launch is given, options it cannot use and --help
+  // included: it hands over and ends quietly.
+  const std::vector<std::vector<std::string>> launches = {
+      {"hello"}, {}, {"--help"}, {"--no-such-option"}, {"--size", "0x0"}, {"--size", "240x320", "autorun"}};
+  for (const std::vector<std::string>& arguments : launches) {
     LauncherProcess later = launch(arguments);
-    EXPECT_EQ(later.wait(), 0);
-    EXPECT_EQ(later.output(), "");
+    EXPECT_EQ(later.wait(), 0) << (arguments.empty() ? "" : arguments[0]);
+    EXPECT_EQ(later.output(), "") << (arguments.empty() ? "" : arguments[0]);
   }
   EXPECT_TRUE(first.running());
   EXPECT_EQ(log_text().find(u"WinMain 1") , log_text().rfind(u"WinMain 1")) << "only the first got past the check";
   EXPECT_EQ(first.stop(), 0);
+}
+
+TEST_F(ProgramTest, HelpAloneShowsTheWholeUsageOnce) {
+  make_app();
+  LauncherProcess help = launch({"--help"});
+  EXPECT_EQ(help.wait(), 0);
+  const std::string& text = help.output();
+  EXPECT_EQ(text.rfind("usage: vantoro "), 0u) << text;
+  EXPECT_EQ(text.find("usage:", 1), std::string::npos) << "once: " << text;
+  for (const char* part : {"--size WxH", "--screenshot FILE", "--script FILE", "autorun", "Escape", "F1"})
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+  // A wrong option is refused with the usage, once.
+  LauncherProcess wrong = launch({"--no-such-option"});
+  EXPECT_EQ(wrong.wait(), 2);
+  EXPECT_EQ(wrong.output().find("usage:"), wrong.output().rfind("usage:")) << wrong.output();
 }
 
 TEST_F(ProgramTest, LanguageSwitchChangesTheTexts) {
