@@ -117,7 +117,6 @@ class MainScreen final : public Form,
   // the message and "Cancel". It waits while the screen is locked or another
   // page is up (main_screen_notice.cpp).
   void show_notice(const std::u16string& caption, const std::u16string& text);
-  bool notice_pending() const { return pending_notice_.has_value(); }
   // Starts the help file named by the language.
   void show_help();
   // The item of a section at an index, or null.

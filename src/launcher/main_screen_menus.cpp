@@ -65,9 +65,8 @@ void MainScreen::app_menu_entries(const std::u16string& key, std::u16string& cap
     }
     Application::instance().idle_until_input();
   } else if (key == u"AppFavoritesAdd" || key == u"AppFavoritesRemove") {
-    const bool add = key == u"AppFavoritesAdd";
-    const FavoriteChange change =
-        add ? tasks_->add_favorite(item.favorite_key()) : tasks_->remove_favorite(item.favorite_key());
+    const FavoriteChange change = key == u"AppFavoritesAdd" ? tasks_->add_favorite(item.favorite_key())
+                                                             : tasks_->remove_favorite(item.favorite_key());
     refill_list();
     if (change == FavoriteChange::not_saved) {
       notice_page({shown_name(item.name), skin_.translate(u"NoticeFavoritesNotSaved")}, caption, entries);
