@@ -8,9 +8,9 @@
 #include <atomic>
 #include <cerrno>
 #include <string>
-#include <vector>
 
 #include "model/paths.h"
+#include "model/text_bytes.h"
 #include "platform/utf.h"
 
 namespace {
@@ -118,16 +118,9 @@ std::optional<std::u16string> read_text(const std::u16string& name, int64_t max_
   File file(name, File::mode_read);
   const int64_t size = file.size();
   if (!file.is_open() || size < 0 || size > max_bytes) return std::nullopt;
-  std::vector<unsigned char> bytes(static_cast<size_t>(size));
+  std::string bytes(static_cast<size_t>(size), '\0');
   if (file.read(bytes.data(), bytes.size()) != bytes.size()) return std::nullopt;
-  std::u16string text;
-  if (size >= 2 && size % 2 == 0 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-    text.reserve(bytes.size() / 2 - 1);
-    for (size_t i = 2; i < bytes.size(); i += 2) text += static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
-  } else {
-    text.assign(bytes.begin(), bytes.end());
-  }
-  return text;
+  return file_bytes_text(bytes);
 }
 
 bool write_file_atomically(const std::u16string& name, std::string_view bytes) {
