@@ -2,12 +2,14 @@
 # fuzz/run.sh BUILD_FUZZ_DIR SECONDS: runs every fuzz target for SECONDS from
 # its seed corpus (fuzz/corpus/<name>, read only) and a working corpus of
 # its own (BUILD_FUZZ_DIR/corpus/<name>). Fails when any target finds a
-# crash, a leak or an input slower than 10 s; what it found is kept in
-# BUILD_FUZZ_DIR/findings/.
+# crash, a leak (but those of fuzz/lsan.supp) or an input slower than 10 s;
+# what it found is kept in BUILD_FUZZ_DIR/findings/.
 set -u
 build=${1:?usage: fuzz/run.sh BUILD_FUZZ_DIR SECONDS}
 seconds=${2:?usage: fuzz/run.sh BUILD_FUZZ_DIR SECONDS}
-seeds=$(cd "$(dirname "$0")" && pwd)/corpus
+here=$(cd "$(dirname "$0")" && pwd)
+seeds=$here/corpus
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 mkdir -p "$build/findings"
 failed=()
 for target in "$build"/fuzz_*; do
