@@ -84,7 +84,6 @@ class Desktop {
     set("DPKG_ADMINDIR", root_ / "dpkg");
     setenv("XDG_DATA_DIRS", "/usr/share", 1);
     setenv("VANTORO_ICON_THEME", "Adwaita", 1);
-    setenv("VANTORO_POWER_QUEUE", ("/vantoro-bench-" + std::to_string(getpid())).c_str(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");

@@ -83,27 +83,29 @@ bool Catalogue::is_favorite(const std::u16string& key) const {
   return std::find(favorite_names_.begin(), favorite_names_.end(), key) != favorite_names_.end();
 }
 
-bool Catalogue::add_favorite(const std::u16string& key) {
-  if (is_favorite(key)) return false;
+FavoriteChange Catalogue::add_favorite(const std::u16string& key) {
+  if (is_favorite(key)) return FavoriteChange::unchanged;
   favorite_names_.push_back(key);
-  save();
+  const bool saved = save();
+  if (!saved) favorite_names_.pop_back();
   fill_favorites_and_applications();
-  return true;
+  return saved ? FavoriteChange::done : FavoriteChange::not_saved;
 }
 
-bool Catalogue::remove_favorite(const std::u16string& key) {
+FavoriteChange Catalogue::remove_favorite(const std::u16string& key) {
   const auto it = std::find(favorite_names_.begin(), favorite_names_.end(), key);
-  if (it == favorite_names_.end()) return false;
+  if (it == favorite_names_.end()) return FavoriteChange::unchanged;
+  const size_t at = static_cast<size_t>(it - favorite_names_.begin());
   favorite_names_.erase(it);
-  save();
+  const bool saved = save();
+  if (!saved) favorite_names_.insert(favorite_names_.begin() + static_cast<std::ptrdiff_t>(at), key);
   fill_favorites_and_applications();
-  return true;
+  return saved ? FavoriteChange::done : FavoriteChange::not_saved;
 }
 
 bool Catalogue::save() {
   save_settings_file();
-  save_favorites_file();
-  return true;
+  return save_favorites_file();
 }
 
 void Catalogue::save_settings_file() {
@@ -130,9 +132,10 @@ void Catalogue::read_favorites_file(std::string_view bytes) {
   for (std::u16string& name : read.names) favorite_names_.push_back(std::move(name));
 }
 
-void Catalogue::save_favorites_file() {
-  if (!write_file_if_changed(files_.tasks_ini, utf16le_file_bytes(favorites_text(favorite_names_))))
-    log() << "tasks.ini not written\n";
+bool Catalogue::save_favorites_file() {
+  if (write_file_if_changed(files_.tasks_ini, utf16le_file_bytes(favorites_text(favorite_names_)))) return true;
+  log() << "tasks.ini not written\n";
+  return false;
 }
 
 void Catalogue::save_settings(CacheWriter& out) const { write_settings_cache(out, icons_cache_, exe_map_, applets_); }

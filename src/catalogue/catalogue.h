@@ -17,6 +17,13 @@
 
 class ProgramIcons;
 
+// What a change of the favourites came to.
+enum class FavoriteChange {
+  done,       // changed and saved
+  unchanged,  // already a favourite (add), or not one (remove)
+  not_saved,  // the favourites file could not be written: the list is as before
+};
+
 // Where the catalogue keeps its files and finds its sources.
 struct CatalogueFiles {
   std::u16string tasks_ini = u"%app_path%/tasks.ini";
@@ -51,13 +58,15 @@ class Catalogue {
   // Clears the icon cache, rescans programs and applets, refills the lists.
   void rebuild();
   // Appends `key` (a shortcut path or an applet id) unless it is already
-  // there; then save() and refill. False when it was already a favourite.
-  bool add_favorite(const std::u16string& key);
-  // Erases the first occurrence of `key`; then save() and refill. False
-  // when it was not a favourite.
-  bool remove_favorite(const std::u16string& key);
+  // there; then save() and refill. When the favourites file cannot be
+  // written the change is undone, so that the list stays what the file holds.
+  FavoriteChange add_favorite(const std::u16string& key);
+  // Erases the first occurrence of `key`; then save() and refill, as above.
+  FavoriteChange remove_favorite(const std::u16string& key);
   bool is_favorite(const std::u16string& key) const;
-  // Writes the settings cache and the favourites file; always true.
+  // Writes the settings cache and the favourites file. False when the
+  // favourites file could not be written (the settings cache is only a
+  // cache: a failed write of it is logged and costs time on the next start).
   bool save();
 
   // Searches the applet plug-ins again, then save() and writes applets.txt.
@@ -89,7 +98,7 @@ class Catalogue {
   void load_settings_cache();
   void save_settings_file();
   void read_favorites_file(std::string_view bytes);
-  void save_favorites_file();
+  bool save_favorites_file();
   void write_applets_txt();
   bool find_applet(std::initializer_list<std::u16string_view> ids, std::u16string& out_id) const;
   ProgramIcons& program_icons();

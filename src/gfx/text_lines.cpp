@@ -11,12 +11,35 @@ namespace {
 
 int32_t clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-// Leading code units of text whose running width stays within room.
-size_t fitting(const Font& font, std::u16string_view text, int32_t room, std::vector<int32_t>& positions) {
-  font.measure(text, 0, nullptr, nullptr, &positions);
-  return static_cast<size_t>(std::upper_bound(positions.begin(), positions.begin() + text.size(), room) -
-                             positions.begin());
-}
+// Running widths of a word, measured once, so that each piece of a word
+// wider than a line is found by a search instead of measuring its rest again
+// (which made long words quadratic).
+class WordWidths {
+ public:
+  WordWidths(const Font& font, std::u16string_view word) {
+    std::vector<int32_t> positions;
+    font.measure(word, 0, nullptr, nullptr, &positions);
+    sums_.reserve(positions.size());
+    uint32_t previous = 0;
+    int64_t sum = 0;
+    for (int32_t position : positions) {
+      // Each step of the 32-bit running sum is one character's width, even where the sum wraps.
+      sum += static_cast<uint32_t>(position) - previous;
+      previous = static_cast<uint32_t>(position);
+      sums_.push_back(sum);
+    }
+  }
+
+  // Code units from `at` on whose running width stays within room.
+  size_t fitting(size_t at, int32_t room) const {
+    const int64_t base = at > 0 ? sums_[at - 1] : 0;
+    const auto first = sums_.begin() + static_cast<std::ptrdiff_t>(at);
+    return static_cast<size_t>(std::upper_bound(first, sums_.end(), base + room) - first);
+  }
+
+ private:
+  std::vector<int64_t> sums_;
+};
 
 class LineBuilder {
  public:
@@ -121,10 +144,11 @@ class LineBuilder {
   void split_word(int32_t i, int32_t room) {
     const TextWord& word = words_[i];
     const std::u16string_view all(word.word);
+    const WordWidths widths(word.font, all);
     size_t at = 0;
     while (true) {
       const std::u16string_view rest = all.substr(at);
-      const size_t fit = fitting(word.font, rest, room, positions_);
+      const size_t fit = widths.fitting(at, room);
       if (fit == rest.size()) {
         add_segment(i, static_cast<int32_t>(at), static_cast<int32_t>(fit), true, std::u16string(rest));
         x_ = clamp32(int64_t(segments_.back().width) + word.space_total);

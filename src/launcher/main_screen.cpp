@@ -222,6 +222,7 @@ void MainScreen::life_cycle(double dt) {
   Form::life_cycle(dt);
   update_clock(false);
   uninstall_waiter_->finish_if_done();
+  show_pending_notice();
   Button* held = held_icon_.get();
   if (!held) return;
   hold_time_ += dt;
@@ -325,7 +326,7 @@ void MainScreen::run_item(const CatalogueItem& item) {
   // Programs here do not keep to one instance by themselves: a program that
   // has a window is brought to the front.
   const StartKind kind = item.is_applet() ? StartKind::settings_panel : StartKind::program;
-  starts_.run(kind, item.name,
+  starts_.run(kind, shown_name(item.name),
               [&] { return item.running() ? switch_to_task(item) : execute_file(item.path, item.arguments); });
 }
 

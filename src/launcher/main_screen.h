@@ -124,6 +124,9 @@ class MainScreen final : public Form,
   // started, with the text of language key `key`: a small page of the menu.
   // Only the log hears of it while locked or while another screen is up.
   void show_failure(const std::u16string& caption, const std::u16string& key);
+  // A failure found at start-up, said the same way once the screen is
+  // unlocked and settled with no other page up (main_screen_notice.cpp).
+  void show_notice(const std::u16string& caption, const std::u16string& key);
   // The item of a section at an index, or null.
   const CatalogueItem* item_at(ListSection section, size_t index) const;
 
@@ -178,6 +181,15 @@ class MainScreen final : public Form,
   void phone_state_changed();
   void close_forms_above();
 
+  // The failure page (main_screen_menus.cpp): the failure it shows (logged),
+  // its entries, and the page in place of the one the menu would show next.
+  void set_failure(const std::u16string& caption, const std::u16string& key);
+  void failure_entries(std::u16string& caption, std::vector<MenuEntry>& entries);
+  void failure_page(const std::u16string& caption, const std::u16string& key, std::u16string& page_caption,
+                    std::vector<MenuEntry>& entries);
+  // Shows the first waiting notice when the screen can (main_screen_notice.cpp).
+  void show_pending_notice();
+
   Properties& skin_;
   std::unique_ptr<AboutScreen> about_;
   std::unique_ptr<MenuPanel> menu_;
@@ -218,6 +230,11 @@ class MainScreen final : public Form,
   std::u16string time_text_;
   int64_t clock_minute_ = -1;  // the minute the clock texts were made for
   bool drawn_ = false;
+
+  struct Notice {
+    std::u16string caption, key;
+  };
+  std::vector<Notice> pending_notices_;  // waiting to be shown
 
   std::unique_ptr<CloseWaiter> close_waiter_;
   std::unique_ptr<UninstallWaiter> uninstall_waiter_;

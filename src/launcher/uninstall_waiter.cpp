@@ -26,7 +26,7 @@ void UninstallWaiter::reload_skin(Properties& skin) {
 void UninstallWaiter::start() {
   const CatalogueItem& item = screen_.selected_item();
   name_ = item.uninstall_name;
-  show_text(child(u"caption"), item.name);
+  show_text(child(u"caption"), shown_name(item.name));
   worker_.start_uninstall(name_);
   waiting_ = true;
   Application& application = Application::instance();

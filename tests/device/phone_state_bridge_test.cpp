@@ -113,10 +113,9 @@ TEST_F(PhoneStateBridgeTest, IncomingCallsEndingUnansweredAreMissedCalls) {
 
 TEST_F(PhoneStateBridgeTest, LockAndSleepOfOurSessionReachThePowerListener) {
   LogCapture log;
-  ScopedEnv queue("VANTORO_POWER_QUEUE", test_queue_name().c_str());
   ScopedEnv session("XDG_SESSION_ID", "c7");
   unattended_seen = 0;
-  PowerMessager power(platform::power_queue_name());
+  PowerMessager power;  // the launcher's own queue, recorded in the test's private folder
   ASSERT_TRUE(power.start());
   bus_.start_login("c7");
   bus_.add_login_session("c8");

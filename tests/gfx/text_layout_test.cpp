@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "support/hang_guard.h"
 #include "support/text_test_support.h"
 
 namespace {
@@ -44,6 +45,34 @@ TEST_F(TextLayoutTest, WrappedWordsFillLinesAndLineFeedsBreakThem) {
     Text& text = make_text(c.text, {c.width, 100}, true);
     EXPECT_EQ(describe_lines(text), c.lines) << to_utf8(c.text) << " in " << c.width;
     EXPECT_EQ(text.text_height(), 10 * int32_t(c.lines.size())) << to_utf8(c.text);
+    delete &text;
+  }
+}
+
+// Words far wider than a line are split in time linear in their length:
+// each character is measured once, not once per line it is still left for.
+TEST_F(TextLayoutTest, HugeWordsWrapWithoutMeasuringTheirRestPerLine) {
+  const std::u16string pair = u"\U0001F600";
+  struct Case {
+    const char* what;
+    std::u16string word;  // every character 6 wide: nine fit a line of 56
+    size_t characters;
+  } cases[] = {
+      {"a word of 1,000,000 letters", std::u16string(1000000, u'a'), 1000000},
+      {"a word of 500,000 surrogate pairs", [&] {
+         std::u16string word;
+         for (int i = 0; i < 500000; ++i) word += pair;
+         return word;
+       }(), 500000},
+  };
+  for (const Case& c : cases) {
+    HangGuard guard(c.what, std::chrono::seconds(20));
+    Text& text = make_text(c.word, {56, 26}, true);
+    const size_t lines = (c.characters + 8) / 9;
+    ASSERT_EQ(text.lines().size(), lines) << c.what;
+    const TextSegment& last = text.segments().back();
+    EXPECT_EQ(size_t(last.first + last.count), c.word.size()) << c.what;
+    EXPECT_EQ(text.lines().back().width, 6 * int32_t(c.characters - 9 * (lines - 1))) << c.what;
     delete &text;
   }
 }

@@ -12,6 +12,7 @@
 #include "platform/registry.h"
 #include "widgets/text/text.h"
 #include "screen_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -83,6 +84,25 @@ TEST_F(MenusTest, FavouritesAreAddedAndRemovedByTheirKeys) {
   EXPECT_EQ(tasks_ini().find(program), std::u16string::npos);
   EXPECT_NE(tasks_ini().find(applet), std::u16string::npos);
   EXPECT_EQ(screen.tasks().favorites_list().size(), 1u);
+}
+
+// On a full disk the favourite is not kept, and the page says so.
+TEST_F(MenusTest, AFavouriteThatCannotBeSavedIsSaidOnScreen) {
+  add_program("plain.desktop", "Plain", "true");
+  MainScreen& screen = start();
+  hold(u"Plain");
+  ASSERT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesAdd", u"Cancel"}));
+  {
+    FileSizeLimit full_disk(0);
+    tap(skin_.translate(u"AppFavoritesAdd"));
+  }
+  ASSERT_EQ(top(), &screen.menu());
+  EXPECT_EQ(menu_keys(), (Keys{u"FavoritesNotSaved", u"OK"}));
+  EXPECT_EQ(screen.menu().caption()->text(), u"Plain");
+  EXPECT_TRUE(screen.tasks().favorites_list().empty());
+  EXPECT_EQ(tasks_ini(), u"");
+  tap(skin_.translate(u"OK"));
+  EXPECT_EQ(top(), &screen);
 }
 
 TEST_F(MenusTest, UninstallAsksFirst) {

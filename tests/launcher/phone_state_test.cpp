@@ -83,10 +83,9 @@ TEST_F(PhoneStateScreenTest, QuickButtonsCountMessagesAndMissedCallsAndTheMessag
 }
 
 TEST_F(PhoneStateScreenTest, LockOfTheSessionLocksTheScreenThroughTheLockWatch) {
-  ScopedEnv queue("VANTORO_POWER_QUEUE", ("/vantoro-test-lock-" + std::to_string(getpid())).c_str());
   ScopedEnv session("XDG_SESSION_ID", "c1");
   unattended_seen = 0;
-  PowerMessager power(platform::power_queue_name());
+  PowerMessager power;  // the launcher's own queue, recorded in the test's private folder
   ASSERT_TRUE(power.start());
   bus_.start_login("c1");
   MainScreen& screen = start();

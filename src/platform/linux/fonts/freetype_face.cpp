@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 namespace platform::fonts {
 namespace {
@@ -164,9 +165,17 @@ bool FreeTypeFace::load(const GlyphRef& glyph) {
 
 void FreeTypeFace::advances(std::span<const char32_t> chars, std::span<int32_t> out) {
   const size_t count = std::min(chars.size(), out.size());
+  // A text asks for each of its characters as often as it holds it: each
+  // glyph is loaded once per call, so a long text costs no more than its
+  // distinct characters.
+  std::unordered_map<char32_t, int32_t> answered;
   for (size_t i = 0; i < count; ++i) {
-    const GlyphRef glyph = glyph_for(chars[i]);
-    out[i] = load(glyph) ? round_pixels(sources_[glyph.source].face->glyph->advance.x) : 0;
+    const auto [known, fresh] = answered.try_emplace(chars[i], 0);
+    if (fresh) {
+      const GlyphRef glyph = glyph_for(chars[i]);
+      known->second = load(glyph) ? round_pixels(sources_[glyph.source].face->glyph->advance.x) : 0;
+    }
+    out[i] = known->second;
   }
 }
 

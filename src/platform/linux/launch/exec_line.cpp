@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "base/log.h"
 #include "platform/linux/launch/started_programs.h"
 #include "platform/process_launcher.h"
 #include "platform/program_identity.h"
@@ -150,7 +151,13 @@ bool launch_entry(const DesktopEntry& entry, const std::vector<std::string>& fil
   if (entry.type == "Link") return !entry.url.empty() && open_with_desktop(entry.url);
   if (entry.type != "Application") return false;
   std::optional<std::vector<std::string>> command = entry_command(entry, files);
-  if (!command) return false;
+  if (!command) {
+    const char* why = !split_exec(entry.exec)                        ? "its Exec line has an unbalanced quote"
+                      : entry.terminal && terminal_program().empty() ? "it needs a terminal and none is installed"
+                                                                      : "its Exec line names no program";
+    log() << "desktop entry " << entry.file << " refused: " << why << "\n";
+    return false;
+  }
   const int32_t pid = spawn_detached_pid(*command, entry.working_dir, launch_environment(entry), app_ids_of(entry));
   remember_launch(pid, entry.file);
   return pid > 0;
