@@ -1,8 +1,9 @@
 // The program's window on SDL2: frames through an RGB565 streaming texture
 // (on Wayland through shared-memory buffers of our own instead, so that no
-// GL stack is loaded), input and window events, and cross-thread wake-ups as SDL events. Timers
-// are kept here and come due in poll and the waits (no timer thread), so a
-// waiting program sleeps until input, a wake-up or its next timer.
+// GL stack is kept), input and window events, and cross-thread wake-ups as
+// SDL events. Timers are kept here and come due in poll and the waits (no
+// timer thread), so a waiting program sleeps until input, a wake-up or its
+// next timer.
 // Without --fullscreen the window is an emulated phone screen of the given
 // size, and window-mode placement shows the client area inside it; with it,
 // direct mode is a full-screen window and window mode a normal window placed

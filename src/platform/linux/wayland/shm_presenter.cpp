@@ -2,7 +2,6 @@
 
 #include <poll.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <limits>
@@ -31,8 +30,8 @@ std::unique_ptr<ShmPresenter> ShmPresenter::start(wl_display* display, wl_surfac
   std::unique_ptr<ShmPresenter> presenter(new ShmPresenter(display, surface));
   presenter->queue_ = wl_display_create_queue(display);
   // The registry, and so everything bound from it, sends its events to our queue.
-  auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
-  if (!presenter->queue_ || !wrapper) {
+  auto* wrapper = presenter->queue_ ? static_cast<wl_display*>(wl_proxy_create_wrapper(display)) : nullptr;
+  if (!wrapper) {
     log() << "ShmPresenter: no event queue of our own; frames go through SDL\n";
     return nullptr;
   }
