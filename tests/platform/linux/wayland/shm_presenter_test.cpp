@@ -1,7 +1,8 @@
 // Frames through shared memory on a headless sway of the test's own: the
 // compositor shows exactly what was drawn, in RGB565 and in XRGB8888, scaled
 // where the canvas is smaller than the window, and again after a small
-// change; and the process holds no GL library and runs no GL thread.
+// change; the process holds no GL library and runs no GL thread; and pointer
+// positions come in the frame's pixels on a screen of scale 2.
 #include "platform/linux/wayland/shm_presenter.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,10 @@ class ShmPresenterTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(sway_.started()) << sway_.failure();
     sway_.enter();
+    open_display();
+  }
+  void open_display() {
+    display_.reset();
     DisplayOptions options;
     options.full_screen = true;
     options.title = u"presenter";
@@ -126,6 +131,34 @@ TEST_F(ShmPresenterTest, EitherFormatShowsAScaledCanvas) {
     presenter->present();
     EXPECT_TRUE(screen_shows(std::vector<uint16_t>(expected.size(), 0)));
   }
+}
+
+TEST_F(ShmPresenterTest, PointerPositionsComeInFramePixelsAtScaleTwo) {
+  ASSERT_NE(sway_.swaymsg({"output", "HEADLESS-1", "scale", "2"}), "");
+  open_display();
+  FrameBuffer frame;
+  ASSERT_TRUE(display_->begin_frame(kWidth, kHeight, frame));
+  display_->end_frame();
+  // The window is half the screen's pixels in points, its buffer all of them.
+  ASSERT_TRUE(eventually_within([&] {
+    Event event;
+    while (display_->poll(event)) {
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(display_->window(), &width, &height);
+    return width == kWidth / 2 && height == kHeight / 2;
+  }));
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.windowID = SDL_GetWindowID(display_->window());
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.x = 100;
+  press.button.y = 150;
+  ASSERT_EQ(SDL_PushEvent(&press), 1);
+  Event event;
+  ASSERT_TRUE(eventually_within([&] { return display_->poll(event) && event.type == EventType::pointer_down; }));
+  EXPECT_EQ(std::make_pair(event.x, event.y), std::make_pair(200, 300));
 }
 
 }  // namespace
