@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev libpng-dev libicu-dev libx11-dev librsvg2-dev libpixman-1-dev libglib2.0-dev gsettings-desktop-schemas libwayland-dev
   xvfb xdotool x11-utils xterm
   dbus libglib2.0-bin python3-dbusmock
-  sway foot
+  sway foot grim
 )
 missing=()
 for p in "${packages[@]}"; do

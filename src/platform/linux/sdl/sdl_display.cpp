@@ -21,6 +21,7 @@
 #include "platform/linux/x11/x11_keyboard_guard.h"
 #include "base/utf.h"
 #include "platform/linux/sdl/video_driver.h"
+#include "platform/linux/wayland/shm_presenter.h"
 #include "platform/window_list.h"
 
 namespace platform {
@@ -124,9 +125,7 @@ bool SdlDisplay::create() {
   if (options_.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(to_utf8(options_.title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              screen.screen_width, screen.screen_height, flags);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_ && window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
+  if (!window_ || !((wayland_ && start_presenter()) || start_renderer())) {
     std::fprintf(stderr, "vantoro: cannot open the window: %s\n", SDL_GetError());
     log() << "SdlDisplay: no window or renderer: " << SDL_GetError() << "\n";
     return false;
@@ -147,8 +146,22 @@ bool SdlDisplay::create() {
   return true;
 }
 
+bool SdlDisplay::start_renderer() {
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ && canvas_width_ > 0) SDL_RenderSetLogicalSize(renderer_, canvas_width_, canvas_height_);
+  return renderer_ != nullptr;
+}
+
+void SdlDisplay::set_canvas(int32_t width, int32_t height) {
+  canvas_width_ = width;
+  canvas_height_ = height;
+  if (renderer_) SDL_RenderSetLogicalSize(renderer_, width, height);
+}
+
 SdlDisplay::~SdlDisplay() {
   keyboard_guard_.reset();
+  presenter_.reset();
   if (open_instance.load() == this) open_instance = nullptr;
   if (wake_fd_ >= 0) close(wake_fd_);
   if (texture_) SDL_DestroyTexture(texture_);
@@ -310,13 +323,11 @@ bool SdlDisplay::translate(const SDL_Event& sdl, Event& out) {
     case SDL_MOUSEBUTTONUP:
       if (sdl.button.button != SDL_BUTTON_LEFT) return false;
       out.type = sdl.type == SDL_MOUSEBUTTONDOWN ? EventType::pointer_down : EventType::pointer_up;
-      out.x = sdl.button.x - origin_x_;
-      out.y = sdl.button.y - origin_y_;
+      set_pointer(out, sdl.button.x, sdl.button.y);
       return true;
     case SDL_MOUSEMOTION:
       out.type = EventType::pointer_move;
-      out.x = sdl.motion.x - origin_x_;
-      out.y = sdl.motion.y - origin_y_;
+      set_pointer(out, sdl.motion.x, sdl.motion.y);
       return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -340,6 +351,14 @@ bool SdlDisplay::translate(const SDL_Event& sdl, Event& out) {
     return true;
   }
   return false;
+}
+
+// SDL's renderer gives pointer positions on its logical size already; our
+// presenter's canvas is mapped here.
+void SdlDisplay::set_pointer(Event& out, int32_t x, int32_t y) const {
+  if (presenter_) to_canvas(x, y);
+  out.x = x - origin_x_;
+  out.y = y - origin_y_;
 }
 
 void SdlDisplay::read_output() {
@@ -390,7 +409,7 @@ void SdlDisplay::place_window(const Rect& rect, bool full_screen) {
     SDL_SetWindowFullscreen(window_, 0);
     SDL_SetWindowSize(window_, rect.width, rect.height);
     SDL_SetWindowPosition(window_, rect.x, rect.y);
-    SDL_RenderSetLogicalSize(renderer_, rect.width, rect.height);
+    set_canvas(rect.width, rect.height);
     target_ = Rect{0, 0, rect.width, rect.height};
     origin_x_ = origin_y_ = 0;
     return;
@@ -398,7 +417,7 @@ void SdlDisplay::place_window(const Rect& rect, bool full_screen) {
   if (options_.full_screen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   // The window is the screen: the client rectangle is where frames go, the
   // bars above and below it stay black.
-  SDL_RenderSetLogicalSize(renderer_, screen.screen_width, screen.screen_height);
+  set_canvas(screen.screen_width, screen.screen_height);
   target_ = rect;
   origin_x_ = rect.x;
   origin_y_ = rect.y;
@@ -430,11 +449,12 @@ void SdlDisplay::activate_own_window() {
 bool SdlDisplay::open_direct(int32_t, DirectDisplayInfo& out) {
   DisplayInfo screen = read_display_info();
   out = DirectDisplayInfo{screen.screen_width, screen.screen_height, screen.orientation};
-  return renderer_ != nullptr;
+  return renderer_ || presenter_;
 }
 
 bool SdlDisplay::begin_frame(int32_t width, int32_t height, FrameBuffer& out) {
   if (width <= 0 || height <= 0 || locked_) return false;
+  if (presenter_) return begin_presented_frame(width, height, out);
   if (!texture_ || width != texture_width_ || height != texture_height_) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -455,8 +475,12 @@ bool SdlDisplay::begin_frame(int32_t width, int32_t height, FrameBuffer& out) {
 
 void SdlDisplay::end_frame() {
   if (!locked_) return;
-  SDL_UnlockTexture(texture_);
   locked_ = false;
+  if (presenter_) {
+    presenter_->present();
+    return;
+  }
+  SDL_UnlockTexture(texture_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_Rect target{target_.x, target_.y, target_.width, target_.height};

@@ -1,7 +1,9 @@
-// The program's window on SDL2: frames through an RGB565 streaming texture,
-// input and window events, and cross-thread wake-ups as SDL events. Timers
-// are kept here and come due in poll and the waits (no timer thread), so a
-// waiting program sleeps until input, a wake-up or its next timer.
+// The program's window on SDL2: frames through an RGB565 streaming texture
+// (on Wayland through shared-memory buffers of our own instead, so that no
+// GL stack is kept), input and window events, and cross-thread wake-ups as
+// SDL events. Timers are kept here and come due in poll and the waits (no
+// timer thread), so a waiting program sleeps until input, a wake-up or its
+// next timer.
 // Without --fullscreen the window is an emulated phone screen of the given
 // size, and window-mode placement shows the client area inside it; with it,
 // direct mode is a full-screen window and window mode a normal window placed
@@ -13,10 +15,15 @@
 #include <memory>
 
 #include "platform/display.h"
+#include "platform/linux/wayland/frame_placement.h"
 #include "platform/linux/wayland/wayland_output.h"
 
 namespace platform {
 class KeyboardGuard;
+}
+
+namespace platform::wayland {
+class ShmPresenter;
 }
 
 namespace platform::sdl {
@@ -67,7 +74,20 @@ class SdlDisplay : public Display {
 
   explicit SdlDisplay(const DisplayOptions& options);
   bool create();
+  // SDL's renderer and texture path; false when no renderer can be made.
+  bool start_renderer();
+  // The screen frames are laid out on, scaled to the window.
+  void set_canvas(int32_t width, int32_t height);
+  // Our own Wayland presenter on SDL's surface (sdl_display_shm.cpp); false
+  // when it cannot start.
+  bool start_presenter();
+  bool begin_presented_frame(int32_t width, int32_t height, FrameBuffer& out);
+  wayland::FrameGeometry frame_geometry() const;
+  // A pointer position in window points as a position on the canvas.
+  void to_canvas(int32_t& x, int32_t& y) const;
   bool translate(const SDL_Event& sdl, Event& out);
+  // A pointer position of the window as a client position.
+  void set_pointer(Event& out, int32_t x, int32_t y) const;
   // Reads the compositor's description of the screen again (Wayland only).
   void read_output();
   void activate_own_window();
@@ -86,6 +106,8 @@ class SdlDisplay : public Display {
   std::optional<wayland::OutputFacts> output_;  // the screen as the compositor last described it
   DisplayInfo logged_screen_;                   // the real screen as last logged
   SDL_Window* window_ = nullptr;
+  // Frames on Wayland; when it is null, SDL's renderer shows them.
+  std::unique_ptr<wayland::ShmPresenter> presenter_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int32_t texture_width_ = 0;
@@ -94,6 +116,8 @@ class SdlDisplay : public Display {
   bool shown_ = false;
   Uint32 first_event_ = 0;  // wake (actives), wake (command line), timer
   Rect target_;              // where frames go, in logical (screen) pixels
+  int32_t canvas_width_ = 0;  // the logical screen, scaled to fit the window
+  int32_t canvas_height_ = 0;
   int32_t origin_x_ = 0;     // subtracted from pointer positions
   int32_t origin_y_ = 0;
   std::array<TimerSlot, 3> timers_;
