@@ -121,7 +121,8 @@ class MainScreen final : public Form,
   // "AppSwitch"); the frames wait for input meanwhile.
   void run_item(const CatalogueItem& item);
   // Says on screen (and in the log) that what `caption` names could not be
-  // started, with the text of language key `key`: a small page of the menu.
+  // started or uninstalled, with the text of language key `key`: a small
+  // page of the menu.
   // Only the log hears of it while locked or while another screen is up.
   void show_failure(const std::u16string& caption, const std::u16string& key);
   // The item of a section at an index, or null.

@@ -180,7 +180,7 @@ void MainScreen::set_profile(int32_t profile) {
 }
 
 void MainScreen::show_failure(const std::u16string& caption, const std::u16string& key) {
-  log() << "Start failed: " << caption << ": " << skin_.translate(key) << "\n";
+  log() << "Failed: " << caption << ": " << skin_.translate(key) << "\n";
   Application& application = Application::instance();
   Node* top = application.top_form();
   if (locked_ || (top != this && top != menu_.get())) return;

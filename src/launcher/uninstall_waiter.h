@@ -1,7 +1,9 @@
 // The uninstall waiter: an overlay shown while a program is uninstalled on
-// a worker thread. When the worker ends it rescans the programs and
-// refills the list.
+// a worker thread. When the worker ends it rescans the programs, refills
+// the list and, when the uninstall failed or was not allowed, says so on
+// screen with the program's name.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "launcher/activity_dots.h"
@@ -10,6 +12,10 @@
 #include "skin/properties.h"
 
 class MainScreen;
+
+// The language key of the text that says how an uninstall went wrong; none
+// when the program was removed.
+std::optional<std::u16string> uninstall_failure_key(platform::RemovalEnd end);
 
 class UninstallWaiter final : public Form, public ReloadListener {
  public:
@@ -25,7 +31,7 @@ class UninstallWaiter final : public Form, public ReloadListener {
   void start();
   void life_cycle(double dt) override;
   // Once the worker has ended: leaves the stack (if still there), rescans
-  // the programs and refills the list. True when it did that now; the main
+  // the programs, refills the list and says when the uninstall failed. True when it did that now; the main
   // screen asks every frame, for an uninstall whose waiter was closed by the lock.
   bool finish_if_done();
   const std::u16string& uninstall_name() const { return name_; }
@@ -36,5 +42,6 @@ class UninstallWaiter final : public Form, public ReloadListener {
   ActivityDots dots_;
   UninstallWorker worker_;
   std::u16string name_;
+  std::u16string program_;  // the display name, for a failure
   bool waiting_ = false;  // an uninstall was started and not finished yet
 };
