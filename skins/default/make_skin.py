@@ -489,17 +489,22 @@ def waiter(label, buttons):
     ], visibility_animation=string("scale"))
 
 
+def page_header(title):
+    """The bar over a full-screen page: "back" at the left, the title centred."""
+    return node("header",
+                fill("bar", BAR),
+                hairline(),
+                El("button", "back", [
+                    highlight(**box(2, 4, 2, 4)),
+                    glyph("arrow", "back", **at("MIN_SIDE", "CENTER"), **near(8, 0)),
+                    text("#text", points=9, halign=string("LEFT"), **near(28, 0)),
+                ], text=string("Back"), bind_key=string("Backspace"), **at("MIN_SIDE"), **size(96, 0)),
+                text("title", title, points=10, bold=True, **box(96, 0, 96, 0)),
+                **at(y="MIN_SIDE"), **size(0, 44))
+
+
 def about_screen():
-    header = node("header",
-                  fill("bar", BAR),
-                  hairline(),
-                  El("button", "back", [
-                      highlight(**box(2, 4, 2, 4)),
-                      glyph("arrow", "back", **at("MIN_SIDE", "CENTER"), **near(8, 0)),
-                      text("#text", points=9, halign=string("LEFT"), **near(28, 0)),
-                  ], text=string("Back"), bind_key=string("Backspace"), **at("MIN_SIDE"), **size(96, 0)),
-                  text("title", "About", points=10, bold=True, **box(96, 0, 96, 0)),
-                  **at(y="MIN_SIDE"), **size(0, 44))
+    header = page_header("About")
     content = El("vtable", "content", [
         image("logo", picture("splash/logo", 0, 0, 64, 64), alpha=0, **at("CENTER"), **size(64, 64)),
         text("name", "AppName", points=15, bold=True, **size(0, 34)),
@@ -515,6 +520,18 @@ def about_screen():
                  El("vlist", "list", [content]),
                  **at("CENTER"), **size(420, 0), **box(12, 56, 12, 12))
     return El("node", None, [fill("background", BACKGROUND), panel, header],
+              visibility_animation=string("right"))
+
+
+def help_screen():
+    # The help page's text when the desktop has nothing that opens HTML: one
+    # text that scrolls when dragged, on the card of the about screen.
+    panel = node("help_panel",
+                 image("frame", picture("default/card", 0, 0, 32, 32, (12, 12, 20, 20)), alpha=0),
+                 text("text", "", points=8, rgb=TEXT_SOFT, wrap=integer(1), halign=string("LEFT"),
+                      valign=string("TOP"), **box(16, 14, 16, 14)),
+                 **at("CENTER"), **size(420, 0), **box(12, 56, 12, 12))
+    return El("node", None, [fill("background", BACKGROUND), panel, page_header("Help")],
               visibility_animation=string("right"))
 
 
@@ -541,6 +558,7 @@ def main():
     nodes += [(row.name, row) for row in menu_rows()]
     nodes += [
         ("About", about_screen()),
+        ("Help", help_screen()),
         ("CloseWaiter", waiter("WaiterClosing", buttons=True)),
         ("UninstallWaiter", waiter("WaiterUninstalling", buttons=False)),
     ]

@@ -172,6 +172,7 @@ TEST_P(ScreenLayout, SmallScreensFitTheirCards) {
   };
   const Case cases[] = {
       {u"About", {u"about_panel", u"list", u"back"}, false},
+      {u"Help", {u"help_panel", u"text", u"back"}, false},
       {u"CloseWaiter", {u"caption", u"btnCancel", u"btnTerminate", u"dot0", u"dot1", u"dot2"}, false},
       {u"UninstallWaiter", {u"caption", u"dot0", u"dot1", u"dot2"}, false},
       {u"Splash", {u"card"}, true},
@@ -179,6 +180,8 @@ TEST_P(ScreenLayout, SmallScreensFitTheirCards) {
   for (const Case& c : cases) {
     auto form = screens_.build(c.splash ? screens_.splash_skin() : screens_.main_skin(), c.node);
     form->set_text(u"caption", u"Calculator");
+    form->set_text(u"text", u"Vantoro\n\nHold an icon for half a second to open its menu: Run or Switch to, Add to "
+                            u"favourites, Close and Uninstall.\n\u2022 The quick buttons open your messages.");
     for (const char16_t* dot : {u"dot0", u"dot2"}) {
       if (Node* node = form->find_child(dot)) find(*node, u"red").set_visible(false);
     }
