@@ -15,6 +15,9 @@ class AboutScreen final : public Form, public ReloadListener, public ButtonListe
   // Pushes the screen (not as an overlay, so its own transition runs).
   void show_screen();
 
+ protected:
+  const std::type_info& quiet_class() const override { return typeid(AboutScreen); }
+
  private:
   void on_click(Button& button, const ClickInfo& info) override;
 };

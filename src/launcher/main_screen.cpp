@@ -236,6 +236,13 @@ void MainScreen::life_cycle(double dt) {
   open_menu(u"AppMenu");
 }
 
+double MainScreen::own_quiet_time() const {
+  if (held_icon_.get()) return kChangesEveryFrame;
+  const SystemTime t = DateTime::now().local();
+  const double to_next_minute = 60.0 - t.second - t.milliseconds / 1000.0;
+  return std::min(Form::own_quiet_time(), to_next_minute);
+}
+
 void MainScreen::release_hold() {
   if (Progress* gauge = held_gauge_.get()) gauge->set_value(0);
   held_icon_ = {};

@@ -144,6 +144,12 @@ class MainScreen final : public Form,
   VList& list() const { return *list_; }
   double hold_time() const { return hold_time_; }
 
+ protected:
+  const std::type_info& quiet_class() const override { return typeid(MainScreen); }
+  // Every frame while an icon is held; otherwise the clock's next minute,
+  // or sooner when an element needs it.
+  double own_quiet_time() const override;
+
  private:
   void bind_elements();
   void apply_lock_state();

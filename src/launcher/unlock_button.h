@@ -35,6 +35,11 @@ class UnlockButton : public Button {
   int32_t track_end() const;
   bool held() const { return held_; }
 
+ protected:
+  const std::type_info& quiet_class() const override { return typeid(UnlockButton); }
+  // Every frame while held or sliding back.
+  double own_quiet_time() const override;
+
  private:
   void place_knob();
 

@@ -121,6 +121,7 @@ TEST_F(PhoneStateBridgeTest, LockAndSleepOfOurSessionReachThePowerListener) {
   bus_.start_login("c7");
   bus_.add_login_session("c8");
   start_bridge();
+  ASSERT_TRUE(eventually([&] { return bus_.session_looked_up(); }));
   bus_.session_request("c8", "Lock");
   bus_.session_request("c7", "Unlock");
   EXPECT_TRUE(eventually([&] { return log.text().find("PBT_RESUME POWER_STATE_ON") != std::string::npos; }));

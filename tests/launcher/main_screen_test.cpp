@@ -50,6 +50,19 @@ TEST_F(MainScreenTest, AnIconWithoutItsOwnPictureShowsTheRowsDefault) {
   EXPECT_NE(image.picture().size(), Point());
 }
 
+TEST_F(MainScreenTest, AtRestNoFrameIsNeededBeforeTheClocksNextMinute) {
+  add_program("a.desktop", "A", "true");
+  start();
+  int drawn = 0;
+  for (; app_->quiet_time() == kChangesEveryFrame && drawn < 200; ++drawn) frame();
+  EXPECT_LT(drawn, 200) << "the screen comes to rest";
+  EXPECT_GT(app_->quiet_time(), 0);
+  EXPECT_LE(app_->quiet_time(), 60) << "the clock shows minutes";
+  screen_->lock(true);
+  for (drawn = 0; app_->quiet_time() == kChangesEveryFrame && drawn < 200; ++drawn) frame();
+  EXPECT_LE(app_->quiet_time(), 60) << "locked, the date and time show";
+}
+
 TEST_F(MainScreenTest, TappingAnIconRunsItsProgramAndFramesWaitForInput) {
   const auto marker = catalogue_.xdg().root() / "tapped";
   add_program("touch.desktop", "Toucher", "touch " + marker.string());

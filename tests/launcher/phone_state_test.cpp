@@ -91,6 +91,7 @@ TEST_F(PhoneStateScreenTest, LockOfTheSessionLocksTheScreenThroughTheLockWatch) 
   bus_.start_login("c1");
   MainScreen& screen = start();
   start_bridge();
+  ASSERT_TRUE(eventually([&] { return bus_.session_looked_up(); }));
   bus_.session_request("c1", "Lock");
   EXPECT_TRUE(eventually([&] {
     advance(100);
@@ -144,6 +145,7 @@ TEST_F(PhoneStateProgramTest, TheLauncherFollowsTheModemAndLocksOnTheSessionsLoc
   LauncherProcess launcher = launch({"--size", "240x320"});
   EXPECT_TRUE(eventually([] { return operator_name(u"") == u"Vantel"; })) << launcher.output();
   ASSERT_TRUE(eventually([&] { return log_text().find(u"lock(false)") != std::u16string::npos; }));
+  ASSERT_TRUE(eventually([&] { return bus_.session_looked_up(); }));
   bus_.session_request("c1", "Lock");
   EXPECT_TRUE(eventually([&] { return log_text().find(u"lock(true)") != std::u16string::npos; }));
   EXPECT_EQ(launcher.stop(), 0);

@@ -95,6 +95,8 @@ class Text : public Node, public CacheHolder {
   std::vector<PlacedSegment> visible_segments(Point offset) const;
 
  protected:
+  const std::type_info& quiet_class() const override { return typeid(Text); }
+
   // The caret of the edit field: the word record it is in and the index of
   // the character of that record it follows (-1: before the first).
   struct Caret {

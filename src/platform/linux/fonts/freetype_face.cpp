@@ -98,13 +98,16 @@ std::unique_ptr<FreeTypeFace> FreeTypeFace::open(std::shared_ptr<FreeTypeLibrary
 }
 
 bool FreeTypeFace::add_source(const MatchedFile& file) {
+  std::shared_ptr<const FontFileMap> bytes = FontFileMap::of(file.path);
+  if (!bytes) return false;
   FT_Face face = nullptr;
-  if (FT_New_Face(library_->get(), file.path.c_str(), file.index, &face) != 0) return false;
+  if (FT_New_Memory_Face(library_->get(), bytes->bytes(), static_cast<FT_Long>(bytes->size()), file.index, &face) != 0)
+    return false;
   if (!set_pixel_height(face, request_.pixel_height)) {
     FT_Done_Face(face);
     return false;
   }
-  sources_.push_back({face, file});
+  sources_.push_back({face, file, std::move(bytes)});
   return true;
 }
 

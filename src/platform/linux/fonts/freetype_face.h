@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/font_engine.h"
+#include "platform/linux/fonts/font_file_map.h"
 #include "platform/linux/fonts/fontconfig_match.h"
 
 typedef struct FT_LibraryRec_* FT_Library;
@@ -41,6 +42,7 @@ class FreeTypeFace final : public FontFace {
   struct Source {
     FT_Face face = nullptr;
     MatchedFile file;
+    std::shared_ptr<const FontFileMap> bytes;  // outlives the face, which reads from it
   };
   struct GlyphRef {
     size_t source;   // index in sources_

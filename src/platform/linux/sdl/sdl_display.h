@@ -1,5 +1,7 @@
 // The program's window on SDL2: frames through an RGB565 streaming texture,
-// input and window events, timers and cross-thread wake-ups as SDL events.
+// input and window events, and cross-thread wake-ups as SDL events. Timers
+// are kept here and come due in poll and the waits (no timer thread), so a
+// waiting program sleeps until input, a wake-up or its next timer.
 // Without --fullscreen the window is an emulated phone screen of the given
 // size, and window-mode placement shows the client area inside it; with it,
 // direct mode is a full-screen window and window mode a normal window placed
@@ -8,10 +10,7 @@
 #include <SDL.h>
 
 #include <array>
-#include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
 #include "platform/display.h"
 #include "platform/linux/wayland/wayland_output.h"
@@ -36,6 +35,7 @@ class SdlDisplay : public Display {
   void kill_timer(TimerId id) override;
   bool poll(Event& event) override;
   void wait(Event& event) override;
+  bool wait_up_to(Event& event, uint32_t milliseconds) override;
   void sleep(uint32_t milliseconds) override;
 
   DisplayInfo read_display_info() override;
@@ -58,10 +58,11 @@ class SdlDisplay : public Display {
   SDL_Window* window() const { return window_; }
 
  private:
+  // A periodic timer of the user-interface thread.
   struct TimerSlot {
-    SDL_TimerID sdl_id = 0;
-    std::atomic<uint32_t> generation{1};  // bumped by every set and kill; never 0
-    std::atomic<uint32_t> pending{0};     // generation of the tick in the queue, 0 for none
+    bool running = false;
+    uint32_t interval = 0;  // milliseconds
+    uint32_t due = 0;       // on SDL's tick count
   };
 
   explicit SdlDisplay(const DisplayOptions& options);
@@ -72,7 +73,13 @@ class SdlDisplay : public Display {
   void activate_own_window();
   bool headless() const;
   void wake_waiter();
-  static Uint32 on_sdl_timer(Uint32 interval, void* param);
+  // The tick of the timer due first, if one is due.
+  bool take_due_timer(Event& out);
+  // Milliseconds until the next timer is due (0 when one is); kWaitForever without timers.
+  uint32_t until_next_timer() const;
+  // Sleeps until an event may be there or `milliseconds` have passed; true
+  // with the event taken (the native wait takes it).
+  bool block(uint32_t milliseconds, Event& event);
 
   DisplayOptions options_;
   bool wayland_ = false;                        // on SDL's Wayland driver
@@ -91,12 +98,13 @@ class SdlDisplay : public Display {
   int32_t origin_y_ = 0;
   std::array<TimerSlot, 3> timers_;
   // Drivers that cannot block until an event arrives (offscreen, KMS/DRM) wait
-  // here instead, woken at once by our own events and every few milliseconds
-  // for input.
+  // on an event counter instead, written by our own events from any thread,
+  // and look for input every few milliseconds where input can come. A
+  // request to end (SIGTERM and the like) posts a quit, which also ends that
+  // wait.
   bool native_wait_ = false;
-  std::mutex wait_mutex_;
-  std::condition_variable wait_signal_;
-  bool waiter_woken_ = false;
+  bool looks_for_input_ = false;
+  int wake_fd_ = -1;
   // While the keyboard is taken on X11: a grab that outlives focus changes.
   std::unique_ptr<KeyboardGuard> keyboard_guard_;
 };
