@@ -218,7 +218,8 @@ def top_bar():
                     signal_gauge(),
                     El("button", "operator", [
                         highlight(**box(0, 4, 0, 4)),
-                        text("#text", points=8, rgb=TEXT_SOFT, halign=string("LEFT"), **near(6, 0)),
+                        text("#text", points=8, rgb=TEXT_SOFT, halign=string("LEFT"), ellipsis=integer(1),
+                             **near(6, 0)),
                     ], **size(40, 0), table_ratio=integer(1)),
                     profiles_button(),
                     battery_button(),
@@ -355,7 +356,7 @@ def icon_slot(i):
              counter("badge"),
              **at("CENTER", "MIN_SIDE"), **size(ICON, ICON), **near(0, 6)),
         fill("running", ACCENT, **at("CENTER", "MIN_SIDE"), **size(16, 3), **near(0, ICON + 9)),
-        text("text", "", points=7, rgb=TEXT_SOFT, wrap=integer(1), valign=string("TOP"),
+        text("text", "", points=7, rgb=TEXT_SOFT, wrap=integer(1), valign=string("TOP"), ellipsis=integer(1),
              **at(y="MIN_SIDE"), **size(0, 26), **box(1, ICON + 15, 1, 0)),
     ], **at("MIN_SIDE"), **size(SLOT, 0), **near(SLOT * i, 0))
 
@@ -407,7 +408,8 @@ def menu_panel():
         node("panel",
              image("frame", picture("default/panel", 0, 0, 32, 32, (12, 12, 20, 20)), alpha=0),
              El("vtable", "column", [
-                 text("caption", "", points=10, bold=True, halign=string("LEFT"), **size(0, 38), **box(14, 0, 14, 0)),
+                 text("caption", "", points=10, bold=True, halign=string("LEFT"), ellipsis=integer(1),
+                      **size(0, 38), **box(14, 0, 14, 0)),
                  hairline(inset=8),
                  El("vlist", "vlist", grow=integer(1), scroll_border_min=point(0, 4), scroll_border_max=point(0, 4)),
              ], **box(0, 4, 0, 6)),
@@ -426,7 +428,8 @@ def menu_row(name, label_rgb, bold=False, halign="LEFT", icon=None, pressable=Tr
     if icon is not None:
         children.append(profile_icon("icon", icon, **at("MIN_SIDE", "CENTER"), **near(18, 0)))
     children += [
-        text("#text", "", points=9, bold=bold, rgb=label_rgb, halign=string(halign), **box(text_left, 0, 40, 0)),
+        text("#text", "", points=9, bold=bold, rgb=label_rgb, halign=string(halign), ellipsis=integer(1),
+             **box(text_left, 0, 40, 0)),
         glyph("checked", "check", **at("MAX_SIDE", "CENTER"), **far(16, 0)),
         hairline("separator", inset=14),
     ]
@@ -469,7 +472,7 @@ def panel_button(name, label, label_rgb, **attrs):
 def waiter(label, buttons):
     column = [
         text("label", label, points=8, rgb=MUTED, **size(0, 18)),
-        text("caption", "", points=11, bold=True, **size(0, 26)),
+        text("caption", "", points=11, bold=True, ellipsis=integer(1), **size(0, 26)),
         dots(),
     ]
     if buttons:

@@ -96,6 +96,7 @@ class LineBuilder {
       keep = first + 1;
     }
     segments_.erase(segments_.begin() + static_cast<ptrdiff_t>(keep), segments_.end());
+    segments_.back().blanks_follow = false;  // "…" follows the word without a gap
     add_segment(segments_.back().word, 0, 0, false, std::u16string(1, kEllipsis));
     line.segment_count = static_cast<int32_t>(segments_.size() - first);
     line.width = clamp32(kept_width + ellipsis);

@@ -92,6 +92,11 @@ TEST_F(TextLayoutTest, LabelsEndInAnEllipsisAfterAWholeWord) {
     EXPECT_EQ(describe_lines(text), c.lines) << to_utf8(c.text) << " in " << c.size.x << "x" << c.size.y;
     delete &text;
   }
+  // "…" follows its word without a blank between them.
+  Text& label = make_text(u"aa bb cc", {30, 10});
+  label.set_ellipsis(true);
+  EXPECT_EQ(segment_positions(label), (std::vector<Point>{{0, 0}, {12, 0}}));
+  delete &label;
   // Cut to the height it has: a taller element shows every line again, and
   // a growing text is as tall as all of them.
   Text& text = make_text(u"aa bb cc dd ee", {30, 20}, true);

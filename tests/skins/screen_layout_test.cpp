@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "widgets/menu_panel/menu_panel.h"
+#include "widgets/text/text.h"
 #include "widgets/vlist/vlist.h"
 #include "base/utf.h"
 #include "sample_data.h"
@@ -116,6 +117,12 @@ TEST_P(ScreenLayout, ProgramListShowsTheTopBarAndRowsOfIcons) {
     previous_right = slot.position().x + slot.size().x;
     expect_inside(find(slot, u"image"), slot, "icon image " + std::to_string(i));
     expect_inside(find(slot, u"text"), slot, "icon name " + std::to_string(i));
+    // A name too long for its label ends in "…" within the label.
+    const auto& label = static_cast<const Text&>(find(slot, u"text"));
+    EXPECT_LE(label.text_height(), label.size().y) << "icon name " << i;
+    if (label.text() == u"Messaging and Video Calls") {
+      EXPECT_EQ(label.segments().back().text, u"\u2026");
+    }
   }
   EXPECT_LE(previous_right, list.position().x + list.size().x);
 }
