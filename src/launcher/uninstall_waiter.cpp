@@ -1,6 +1,7 @@
 #include "launcher/uninstall_waiter.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "app/application.h"
@@ -9,6 +10,10 @@
 #include "base/log.h"
 #include "skin/skin_errors.h"
 
+namespace {
+
+// The language key of the text that says how an uninstall went wrong; none
+// when the program was removed.
 std::optional<std::u16string> uninstall_failure_key(platform::RemovalEnd end) {
   switch (end) {
     case platform::RemovalEnd::removed: return std::nullopt;
@@ -17,6 +22,8 @@ std::optional<std::u16string> uninstall_failure_key(platform::RemovalEnd end) {
   }
   return u"UninstallFailed";
 }
+
+}  // namespace
 
 UninstallWaiter::UninstallWaiter(Properties& skin, MainScreen& screen) : ReloadListener(skin), screen_(screen) {
   reload_skin(skin);

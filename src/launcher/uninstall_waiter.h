@@ -3,7 +3,6 @@
 // the list and, when the uninstall failed or was not allowed, says so on
 // screen with the program's name.
 #pragma once
-#include <optional>
 #include <string>
 
 #include "launcher/activity_dots.h"
@@ -12,10 +11,6 @@
 #include "skin/properties.h"
 
 class MainScreen;
-
-// The language key of the text that says how an uninstall went wrong; none
-// when the program was removed.
-std::optional<std::u16string> uninstall_failure_key(platform::RemovalEnd end);
 
 class UninstallWaiter final : public Form, public ReloadListener {
  public:

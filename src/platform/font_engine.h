@@ -52,8 +52,8 @@ class FontFace {
   virtual void advances(std::span<const char32_t> chars, std::span<int32_t> out) = 0;
   // Rasterises one character; false (and an empty bitmap) when it has no
   // outline, such as a blank. A character no installed face has is drawn
-  // as a box, never left out; characters that are never seen (joiners,
-  // variation selectors) have neither advance nor picture.
+  // as a box, never left out, unless it is one that is never seen (joiners,
+  // variation selectors), which then has neither advance nor picture.
   virtual bool rasterise(char32_t ch, GlyphBitmap& out) = 0;
 };
 

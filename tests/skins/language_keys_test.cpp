@@ -30,7 +30,7 @@ const char16_t* const kScreenKeys[] = {
     u"AppUninstall", u"AppReallyUninstall", u"MainMenu",        u"About",          u"Help",
     u"Settings",    u"Language",         u"RebuildList",        u"Exit",           u"ExitCaption",
     u"ReallyExit",  u"ProfilesMenu",     u"ProfileRing",        u"ProfileVibrate", u"ProfileSilent",
-    u"RunAtStartup",
+    u"RunAtStartup", u"UninstallFailed", u"UninstallRefused",
 };
 
 LanguageTable load(const std::string& language) {

@@ -80,9 +80,8 @@ std::optional<MatchedFile> match_face_with(const FaceRequest& request, char32_t 
   FcPatternAddCharSet(pattern.get(), FC_CHARSET, chars.get());
   if (colour) FcPatternAddBool(pattern.get(), FC_COLOR, FcTrue);
   substitute(pattern.get());
-  // The best match keeps the family asked for even without the character
-  // (an emoji in a DejaVu text): the first font in fontconfig's order that
-  // has it is the one.
+  // The best match keeps the family asked for even when it lacks the
+  // character: the first font in fontconfig's order that has it is the one.
   FcResult result = FcResultNoMatch;
   std::unique_ptr<FcFontSet, FontSetDeleter> sorted(FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
   if (!sorted) return std::nullopt;
