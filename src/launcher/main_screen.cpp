@@ -12,6 +12,8 @@
 #include "launcher/about_screen.h"
 #include "launcher/close_waiter.h"
 #include "launcher/element_text.h"
+#include "launcher/help_screen.h"
+#include "launcher/help_text.h"
 #include "launcher/language_reload_form.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/uninstall_waiter.h"
@@ -19,6 +21,7 @@
 #include "catalogue/running_tasks.h"
 #include "base/log.h"
 #include "base/stopwatch.h"
+#include "platform/default_applications.h"
 #include "skin/skin_errors.h"
 
 namespace {
@@ -43,6 +46,7 @@ MainScreen::MainScreen(Properties& skin, CatalogueFiles catalogue)
     : ReloadListener(skin),
       skin_(skin),
       about_(std::make_unique<AboutScreen>(skin)),
+      help_(std::make_unique<HelpScreen>(skin)),
       menu_(std::make_unique<MenuPanel>(Application::instance(), 0, skin, *this, u"Menu", u"MenuElement")),
       catalogue_watch_(std::make_unique<CatalogueWatch>(catalogue.start_menu)),
       tasks_(std::make_unique<Catalogue>(std::move(catalogue))),
@@ -52,7 +56,7 @@ MainScreen::MainScreen(Properties& skin, CatalogueFiles catalogue)
       refresh_timer_(this),
       lock_timer_(this),
       phone_state_([this] { phone_state_changed(); }),
-      starts_([this](const std::u16string& caption, const std::u16string& key) { show_failure(caption, key); }),
+      starts_([this](const std::u16string& caption, const std::u16string& key) { start_failed(caption, key); }),
       watch_timer_(this) {
   reload_skin(skin);
   watch_timer_.start(kWatchSeconds);
@@ -354,8 +358,27 @@ void MainScreen::open_menu(const std::u16string& key) { menu_->open(key, u"", tr
 
 void MainScreen::show_help() {
   log() << "show_help()\n";
-  starts_.run(StartKind::help, skin_.translate(u"Help"),
-              [&] { return execute_file(u"%app_path%/" + skin_.translate(u"Help_link"), u""); });
+  if (platform::default_application("text/html")) {
+    starts_.run(StartKind::help, skin_.translate(u"Help"), [&] { return execute_file(help_page(), u""); });
+    return;
+  }
+  log() << "No program opens HTML: the help is shown here\n";
+  if (!show_help_here()) starts_.fail(StartKind::help, skin_.translate(u"Help"));
+}
+
+std::u16string MainScreen::help_page() const { return u"%app_path%/" + skin_.translate(u"Help_link"); }
+
+bool MainScreen::show_help_here() {
+  const std::optional<std::u16string> text = read_help_text(help_page());
+  if (!text) return false;
+  if (!help_->show_text(*text)) Application::instance().message_box(*text);  // a skin without a help page
+  return true;
+}
+
+void MainScreen::start_failed(const std::u16string& caption, const std::u16string& key) {
+  // The desktop's program could not show the help: its text is shown here.
+  if (key == start_failure_key(StartKind::help, std::nullopt) && !locked_ && show_help_here()) return;
+  show_failure(caption, key);
 }
 
 const CatalogueItem* MainScreen::item_at(ListSection section, size_t index) const {

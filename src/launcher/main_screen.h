@@ -31,6 +31,7 @@
 
 class AboutScreen;
 class CloseWaiter;
+class HelpScreen;
 
 // The program's own catalogue files, with icons of twice the usual size on
 // a high-density skin.
@@ -115,13 +116,15 @@ class MainScreen final : public Form,
 
   // Opens a menu page as an overlay ("AppMenu", "MainMenu", "ProfilesMenu").
   void open_menu(const std::u16string& key);
-  // Starts the help file named by the language.
+  // Opens the help page named by the language with the desktop's program
+  // for HTML; where there is none, or it fails, shows the page's text here.
   void show_help();
   // Brings the item's window to the front, or starts it (a tap, "AppRun",
   // "AppSwitch"); the frames wait for input meanwhile.
   void run_item(const CatalogueItem& item);
   // Says on screen (and in the log) that what `caption` names could not be
-  // started, with the text of language key `key`: a small page of the menu.
+  // started or uninstalled, with the text of language key `key`: a small
+  // page of the menu.
   // Only the log hears of it while locked or while another screen is up.
   void show_failure(const std::u16string& caption, const std::u16string& key);
   // A failure found at start-up, said the same way once the screen is
@@ -134,6 +137,7 @@ class MainScreen final : public Form,
   Catalogue& tasks() { return *tasks_; }
   MenuPanel& menu() { return *menu_; }
   AboutScreen& about() { return *about_; }
+  HelpScreen& help() { return *help_; }
   CloseWaiter& close_waiter() { return *close_waiter_; }
   UninstallWaiter& uninstall_waiter() { return *uninstall_waiter_; }
   const CatalogueItem& selected_item() const { return selected_; }
@@ -180,6 +184,13 @@ class MainScreen final : public Form,
   // The phone-state bridge changed what the screen shows.
   void phone_state_changed();
   void close_forms_above();
+  // A failed start told by the start watch; the help falls back to its text.
+  void start_failed(const std::u16string& caption, const std::u16string& key);
+  // The language's help page (path macros in it).
+  std::u16string help_page() const;
+  // The help page's text on the help screen, or in a message box when the
+  // skin has none; false when the page cannot be read.
+  bool show_help_here();
 
   // The failure page (main_screen_menus.cpp): the failure it shows (logged),
   // its entries, and the page in place of the one the menu would show next.
@@ -192,6 +203,7 @@ class MainScreen final : public Form,
 
   Properties& skin_;
   std::unique_ptr<AboutScreen> about_;
+  std::unique_ptr<HelpScreen> help_;
   std::unique_ptr<MenuPanel> menu_;
   // Programs installed or removed meanwhile, looked for twice a second; made
   // before the catalogue's first scan so that nothing falls in between.

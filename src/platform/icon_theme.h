@@ -44,6 +44,11 @@ class IconTheme {
   // and the pixmaps folders. The exact size first, else the nearest larger,
   // else the largest smaller. Empty when none.
   std::string find(std::string_view icon_name, int size);
+  // Every folder that may hold an icon find() gives, whether it exists yet
+  // or not: each theme it searches (the chosen one, those it inherits, the
+  // fallbacks, hicolor) below every icon base folder, then the pixmaps
+  // folders. The places to watch for icons that come and go.
+  std::vector<std::string> folders() const;
 
   // The themes a look-up searches, in order: the chosen one and the themes
   // it inherits (depth first), Adwaita and breeze with theirs where

@@ -320,16 +320,26 @@ namespace {
 TEST_F(ProgramTest, ProgramInstalledWhileRunningAppearsWithinTwoSeconds) {
   make_app();
   write_dword(u"HKEY_CURRENT_USER\\Software\\ORBA", u"Log", 1);
-  add_program("early.desktop", "Early", "true");
-  LauncherProcess launcher = launch({"--size", "240x320"});
-  ASSERT_TRUE(eventually([&] { return log_text().find(u"MainScreen first frame") != std::u16string::npos; }));
-  ASSERT_NE(log_text().find(u"friendly_name=Early"), std::u16string::npos);
-  const auto installed = std::chrono::steady_clock::now();
-  add_program("late.desktop", "Late", "true");
-  EXPECT_TRUE(eventually([&] { return log_text().find(u"friendly_name=Late") != std::u16string::npos; }, 2000))
-      << "no rescan within 2 s";
-  EXPECT_LT(std::chrono::steady_clock::now() - installed, std::chrono::seconds(2));
-  launcher.stop();
+  const struct {
+    const char* what;
+    bool folder_made_later;  // the user's applications folder is made while the launcher runs
+  } cases[] = {{"into the user's applications folder", false}, {"into that folder made meanwhile", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(xdg_.user_applications());
+    fs::remove_all(xdg_.home() / ".local/state/vantoro");  // a log of this run only
+    xdg_.add_application(xdg_.applications(0), "early.desktop", "Early", "true");
+    if (!c.folder_made_later) fs::create_directories(xdg_.user_applications());
+    LauncherProcess launcher = launch({"--size", "240x320"});
+    ASSERT_TRUE(eventually([&] { return log_text().find(u"MainScreen first frame") != std::u16string::npos; }));
+    ASSERT_NE(log_text().find(u"friendly_name=Early"), std::u16string::npos);
+    const auto installed = std::chrono::steady_clock::now();
+    add_program("late.desktop", "Late", "true");
+    EXPECT_TRUE(eventually([&] { return log_text().find(u"friendly_name=Late") != std::u16string::npos; }, 2000))
+        << "no rescan within 2 s";
+    EXPECT_LT(std::chrono::steady_clock::now() - installed, std::chrono::seconds(2));
+    launcher.stop();
+  }
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ const char16_t* const kScreenKeys[] = {
     u"ReallyExit",  u"ProfilesMenu",     u"ProfileRing",        u"ProfileVibrate", u"ProfileSilent",
     u"RunAtStartup", u"OK",              u"StartFailed",        u"NothingSetUp",   u"NoSettingsPanel",
     u"HelpFailed",  u"FavoritesNotSaved", u"NoPowerLock",
+    u"UninstallFailed", u"UninstallRefused",
 };
 
 LanguageTable load(const std::string& language) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -133,6 +134,16 @@ std::string IconTheme::find(std::string_view icon_name, int size) {
       if (file_exists(path)) return path;
     }
   return {};
+}
+
+std::vector<std::string> IconTheme::folders() const {
+  std::set<std::string> names{"hicolor"};
+  for (const auto& [name, theme] : themes_) names.insert(name);
+  std::vector<std::string> folders;
+  for (const std::string& base : base_folders_)
+    for (const std::string& name : names) folders.push_back(base + "/" + name);
+  for (const std::string& base : data_folders()) folders.push_back(base + "/pixmaps");
+  return folders;
 }
 
 std::string IconTheme::find_in(Theme& theme, std::string_view name, int size) {
