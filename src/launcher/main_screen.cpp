@@ -82,6 +82,8 @@ void MainScreen::reload_skin(Properties& skin) {
   time_text_.clear();
   clock_minute_ = -1;
   bind_elements();
+  show_unlock_hint();
+  Application::instance().key_focus().set_look(skin);
   lock_buttons_.bind(*locked_panel_, this);
   apply_lock_state();
   size_list();

@@ -17,6 +17,7 @@
 #include "catalogue/catalogue_watch.h"
 #include "widgets/menu_panel/menu_panel.h"
 #include "widgets/vlist/vlist.h"
+#include "launcher/keyed_form.h"
 #include "launcher/list_layout.h"
 #include "launcher/list_rows.h"
 #include "launcher/quick_buttons.h"
@@ -39,7 +40,7 @@ CatalogueFiles launcher_catalogue(const Properties& skin);
 class UninstallWaiter;
 class LanguageReloadForm;
 
-class MainScreen final : public Form,
+class MainScreen final : public KeyedForm,
                          public ReloadListener,
                          public MenuProvider,
                          public TimerListener,
@@ -67,6 +68,9 @@ class MainScreen final : public Form,
   // Form
   void life_cycle(double dt) override;
   void draw(RenderSurface& surface, Point offset) override;
+  // Keys the skin binds to no button (main_screen_keys.cpp): Back scrolls
+  // the list to its top, the soft keys open the main and profiles menus.
+  bool screen_key(const KeyEvent& event) override;
 
   // MenuProvider: the pages and commands of every menu (main_screen_menus.cpp).
   void get_entries(uint32_t context, const std::u16string& key, std::u16string& caption,
@@ -168,6 +172,8 @@ class MainScreen final : public Form,
 
   // The lock watch (main_screen_lock.cpp).
   void watch_lock();
+  // "unlock_key_hint", where the skin has it, names the knob's unlock key.
+  void show_unlock_hint();
   // The phone-state bridge changed what the screen shows.
   void phone_state_changed();
   void close_forms_above();

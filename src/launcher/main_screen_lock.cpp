@@ -5,6 +5,8 @@
 
 #include "app/application.h"
 #include "device/power_messager.h"
+#include "input/key_names.h"
+#include "launcher/element_text.h"
 #include "launcher/language_reload_form.h"
 #include "launcher/main_screen.h"
 #include "base/log.h"
@@ -65,4 +67,14 @@ void MainScreen::close_forms_above() {
     found = found || entry.form == this;
   }
   std::for_each(above.rbegin(), above.rend(), [&](Node* form) { application.remove_form(*form); });
+}
+
+void MainScreen::show_unlock_hint() {
+  Node* hint = find_child(u"unlock_key_hint");
+  auto* knob = dynamic_cast<UnlockButton*>(lock_button_);
+  std::u16string name;
+  if (!hint || !knob || !key_name(knob->unlock_key(), name)) return;
+  std::u16string text = skin_.translate(u"KeyUnlockHint");
+  if (const size_t at = text.find(u"%1"); at != std::u16string::npos) text.replace(at, 2, name);
+  show_text(*hint, text);
 }
