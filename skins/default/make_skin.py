@@ -305,7 +305,9 @@ def locking_panel():
                  text("hint", "SlideToUnlock", points=9, rgb=MUTED, **near(48, 0)),
                  knob,
                  **at("CENTER", "CENTER"), **size(296, 52), **box(12, 0, 12, 0))
-    slider = node("slider", fill("backdrop", BACKGROUND), track, **size(0, SLIDER))
+    # Without touch the knob slides by holding its key; the launcher names the key here.
+    key_hint = text("unlock_key_hint", "", points=7, rgb=FAINT, **at(y="MAX_SIDE"), **size(0, 14))
+    slider = node("slider", fill("backdrop", BACKGROUND), track, key_hint, **size(0, SLIDER))
     return node("locking",
                 lock_layout("locking_column", clock, node("buttons_space", **size(0, QUICK_HEIGHT)), slider),
                 visibility_animation=string("top"))
@@ -447,6 +449,16 @@ def menu_rows():
     return out
 
 
+# The key focus ------------------------------------------------------------------
+
+def focus_ring():
+    """Laid over whatever the arrow keys have reached: a list icon, a menu
+    entry, a button of the top bar."""
+    return El("node", None, [
+        image("ring", picture("default/focus", 0, 0, 24, 24, (10, 10, 14, 14)), alpha=0, **box(1, 1, 1, 1)),
+    ])
+
+
 # Waiters and the about screen ----------------------------------------------
 
 def dots():
@@ -537,6 +549,7 @@ def main():
         ("Element4Icons", icons_row()),
         ("ElementAbout", about_row()),
         ("Menu", menu_panel()),
+        ("Focus", focus_ring()),
     ]
     nodes += [(row.name, row) for row in menu_rows()]
     nodes += [
