@@ -144,7 +144,7 @@ def highlight(name="#pressed", **attrs):
     return image(name, picture("default/hl", 0, 0, 16, 16, (6, 6, 10, 10)), **attrs)
 
 
-GLYPHS = {"up": 0, "down": 16, "back": 32, "menu": 48, "check": 64}
+GLYPHS = {"up": 0, "down": 16, "back": 32, "menu": 48, "check": 64, "search": 80, "close": 96}
 
 
 def glyph(name, which, **attrs):
@@ -220,6 +220,10 @@ def top_bar():
                         highlight(**box(0, 4, 0, 4)),
                         text("#text", points=8, rgb=TEXT_SOFT, halign=string("LEFT"), **near(6, 0)),
                     ], **size(40, 0), table_ratio=integer(1)),
+                    El("button", "btnSearch", [
+                        highlight(**box(1, 4, 1, 4)),
+                        glyph("lens", "search"),
+                    ], **size(30, 0)),
                     profiles_button(),
                     battery_button(),
                     El("button", "time2", [
@@ -388,6 +392,24 @@ def separator_row(title):
     ], **size(0, 32))
 
 
+def search_row():
+    """Above what a search finds: the text typed (a field that brings up the
+    input panel when tapped), "nothing found", and a button that ends it."""
+    return El("node", None, [
+        node("band",
+             image("field", picture("default/hl", 0, 0, 16, 16, (6, 6, 10, 10)), **box(0, 8, 0, 8)),
+             glyph("lens", "search", **at("MIN_SIDE", "CENTER"), **near(12, 0)),
+             El("edit", "query", font=font(10), color=color(TEXT), halign=string("LEFT"), valign=string("CENTER"),
+                **box(36, 10, 48, 10)),
+             text("nothing", "SearchNothing", points=8, rgb=MUTED, halign=string("RIGHT"), **box(36, 10, 48, 10)),
+             El("button", "btnSearchClose", [
+                 highlight(**box(4, 10, 4, 10)),
+                 glyph("cross", "close"),
+             ], **at("MAX_SIDE"), **size(44, 0)),
+             **at("CENTER"), **size(GRID, 0), **box(4, 0, 4, 0)),
+    ], **size(0, 56))
+
+
 def about_row():
     return El("node", None, [
         El("button", "btnMenu", [
@@ -548,6 +570,7 @@ def main():
         ("ElementSeparatorSettings", separator_row("SectionSettings")),
         ("Element4Icons", icons_row()),
         ("ElementAbout", about_row()),
+        ("ElementSearch", search_row()),
         ("Menu", menu_panel()),
         ("Focus", focus_ring()),
     ]

@@ -82,13 +82,17 @@ std::optional<FocusTarget> KeyFocus::current(const Form& form) {
   return resolve(form, focus_targets(form));
 }
 
+void KeyFocus::place(const Form& form, const FocusPlace& place) {
+  if (FocusPlace* remembered = place_of(form)) {
+    *remembered = place;
+  } else {
+    memory_.push_back({&form, place});
+  }
+}
+
 void KeyFocus::focus(const Form& form, const FocusTarget& target) {
   shown_ = true;
-  if (FocusPlace* place = place_of(form)) {
-    *place = target.place;
-  } else {
-    memory_.push_back({&form, target.place});
-  }
+  place(form, target.place);
   if (target.place.list) const_cast<VList*>(target.place.list)->scroll_into_view(target.place.row);
 }
 

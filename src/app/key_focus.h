@@ -49,6 +49,9 @@ class KeyFocus {
   std::optional<FocusTarget> current(const Form& form);
   // Puts the focus on the target (and shows it).
   void focus(const Form& form, const FocusTarget& target);
+  // Where the focus stands in the form from now on, shown or not (a list's
+  // row that may not be on screen yet).
+  void place(const Form& form, const FocusPlace& place);
 
  private:
   struct Memory {

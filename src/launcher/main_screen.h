@@ -25,6 +25,7 @@
 #include "launcher/unlock_button.h"
 #include "catalogue/catalogue_item.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/program_search.h"
 #include "widgets/check_box/check_box.h"
 #include "skin/form.h"
 #include "widgets/progress/progress.h"
@@ -71,6 +72,9 @@ class MainScreen final : public KeyedForm,
   // Keys the skin binds to no button (main_screen_keys.cpp): Back scrolls
   // the list to its top, the soft keys open the main and profiles menus.
   bool screen_key(const KeyEvent& event) override;
+  // A letter or digit typed on the unlocked screen starts a search; while
+  // searching, typed text extends it (main_screen_search.cpp).
+  bool on_char(std::u16string_view text) override;
 
   // MenuProvider: the pages and commands of every menu (main_screen_menus.cpp).
   void get_entries(uint32_t context, const std::u16string& key, std::u16string& caption,
@@ -117,6 +121,18 @@ class MainScreen final : public KeyedForm,
   void list_down();
   int32_t first_shown_row() const;
 
+  // Type to find (main_screen_search.cpp): the list shows the row
+  // "ElementSearch" with the text and the items found, best first, in icons
+  // rows. A skin without that row has no search. `input_panel`: the row's
+  // edit field takes the text input, which brings up the input panel.
+  void start_search(const std::u16string& text, bool input_panel = false);
+  // Back to the whole list.
+  void end_search();
+  bool searching() const { return searching_; }
+  const std::u16string& search_text() const { return search_text_; }
+  // The items found, best first.
+  std::vector<const CatalogueItem*> search_results() const;
+
   // Opens a menu page as an overlay ("AppMenu", "MainMenu", "ProfilesMenu").
   void open_menu(const std::u16string& key);
   // Starts the help file named by the language.
@@ -158,6 +174,22 @@ class MainScreen final : public KeyedForm,
   void bind_icon_row(IconRow& row);
   // The item shown in a slot of the list row `row`, or null.
   const CatalogueItem* item_in_row(int32_t row, int32_t slot) const;
+  RowKind row_kind(int32_t index) const;
+  // The list's rows: the sections' or, while searching, the search's.
+  int32_t row_count() const;
+
+  // Type to find (main_screen_search.cpp).
+  void set_search_text(std::u16string text);
+  // Finds again (after a change of the text or of the catalogue) and brings
+  // the rows up to date in place.
+  void find_again();
+  bool search_key(const KeyEvent& event);
+  int32_t search_rows() const;
+  const CatalogueItem* search_result(int32_t row, int32_t slot) const;
+  void bind_search_row(ListRow& row);
+  void show_search_row(ListRow& row);
+  void focus_first_found();
+  void keep_search_input();
   void release_hold();
 
   // The menus (main_screen_menus.cpp).
@@ -227,6 +259,11 @@ class MainScreen final : public KeyedForm,
   ProgramBadges badges_;
   ThreadSignal phone_state_;
   StartWatch starts_;
+  ProgramSearch search_;
+  std::u16string search_text_;
+  std::vector<size_t> found_;  // indices into search_, best first
+  bool searching_ = false;
+  bool search_input_panel_ = false;  // the search row's field takes the text input
   std::u16string failure_caption_;  // the failure page shown last
   std::u16string failure_key_;
   Timer watch_timer_;

@@ -15,7 +15,10 @@ void MainScreen::lock(bool locked) {
   if (locked == locked_) return;
   log() << "lock(" << (locked ? "true" : "false") << ")\n";
   locked_ = locked;
-  if (locked) close_forms_above();
+  if (locked) {
+    close_forms_above();
+    end_search();
+  }
   top_buttons_->set_enabled(!locked);
   unlocked_panel_->set_visible(!locked);
   locked_panel_->set_visible(locked);

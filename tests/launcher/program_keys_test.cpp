@@ -1,6 +1,7 @@
 // The launcher program used with keys only, as on a device without touch:
 // the focus walks with the arrows and Enter starts the focused program,
-// Back and a tap outside close a menu, and holding "*" unlocks.
+// Back and a tap outside close a menu, typing finds a program, and holding
+// "*" unlocks.
 #include <gtest/gtest.h>
 
 #include "launcher_process.h"
@@ -41,6 +42,21 @@ TEST_F(ProgramKeysTest, BackAndATapOutsideCloseTheMenu) {
   EXPECT_EQ(pixel_at(file("open.png"), 200, entry), kMenuRow);
   EXPECT_NE(pixel_at(file("back.png"), 200, entry), kMenuRow);
   EXPECT_NE(pixel_at(file("outside.png"), 200, entry), kMenuRow);
+}
+
+TEST_F(ProgramKeysTest, TypingCalFindsTheCalculatorFirstAndEnterStartsIt) {
+  make_app();
+  auto marker = [&](const std::string& name) { return work_.path() / name; };
+  add_program("scale.desktop", "Scale", "touch " + marker("scale").string());
+  add_program("org.example.Calculator.desktop", "Calculator", "touch " + marker("calculator").string());
+  xdg_.add_application(xdg_.user_applications(), "notes.desktop", "Notes", "touch " + marker("notes").string(),
+                       "Keywords=calc;\n");
+  const std::string script = "wait 12\ntext cal\nwait 3\nscreenshot " + file("search.png") + "\nkey Enter\nwait 5\n";
+  EXPECT_EQ(run_script(script), 0) << last_output_;
+  EXPECT_EQ(pixel_at(file("search.png"), 2, 24 + 15), 0x4200) << "the search row above the list";
+  EXPECT_TRUE(eventually([&] { return fs::exists(marker("calculator")); }));
+  EXPECT_FALSE(fs::exists(marker("notes")));
+  EXPECT_FALSE(fs::exists(marker("scale")));
 }
 
 TEST_F(ProgramKeysTest, HoldingTheStarKeyForASecondUnlocks) {

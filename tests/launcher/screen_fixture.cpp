@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "input/key_names.h"
+#include "platform/virtual_keys.h"
 #include "launcher/unlock_button.h"
 #include "widgets/button/button.h"
 #include "widgets/old_text/old_text.h"
@@ -192,6 +193,24 @@ void ScreenFixture::key(std::string_view name) {
   key_down(name);
   frame();
   key_up(name);
+  frame();
+}
+
+void ScreenFixture::escape() {
+  platform::Event event;
+  event.type = platform::EventType::key_down;
+  event.virtual_key = vk::escape;
+  app_->host().dispatch(event);
+  event.type = platform::EventType::key_up;
+  app_->host().dispatch(event);
+  frame();
+}
+
+void ScreenFixture::type(const std::u16string& text) {
+  platform::Event event;
+  event.type = platform::EventType::text;
+  event.text = text;
+  app_->host().dispatch(event);
   frame();
 }
 
