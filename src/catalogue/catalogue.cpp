@@ -79,6 +79,12 @@ void Catalogue::rebuild() {
   fill_favorites_and_applications();
 }
 
+const ShortcutInfo* Catalogue::shortcut_of(const CatalogueItem& item) const {
+  if (item.is_applet()) return nullptr;
+  const auto found = shortcuts_.find(item.name);
+  return found != shortcuts_.end() && found->second.lnk_path == item.path ? &found->second : nullptr;
+}
+
 bool Catalogue::is_favorite(const std::u16string& key) const {
   return std::find(favorite_names_.begin(), favorite_names_.end(), key) != favorite_names_.end();
 }

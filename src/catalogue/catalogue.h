@@ -80,6 +80,9 @@ class Catalogue {
   const std::vector<CatalogueItem>& settings_list() const { return settings_list_; }
   const std::vector<std::u16string>& favorite_names() const { return favorite_names_; }
   const std::map<std::u16string, ShortcutInfo>& shortcuts() const { return shortcuts_; }
+  // The program behind an item of the lists; null for an applet or a
+  // program that is gone.
+  const ShortcutInfo* shortcut_of(const CatalogueItem& item) const;
   const std::map<std::u16string, AppletInfo>& applets() const { return applets_; }
   const std::map<std::u16string, std::u16string>& exe_map() const { return exe_map_; }
   const IconsCache& icons_cache() const { return icons_cache_; }

@@ -1,7 +1,6 @@
 #include "catalogue/program_search.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 
 #include "base/utf.h"
@@ -29,14 +28,8 @@ std::optional<bool> occurs(std::u16string_view text, std::u16string_view needle)
 
 void ProgramSearch::index(const Catalogue& catalogue) {
   entries_.clear();
-  std::map<std::u16string, const ShortcutInfo*> programs;
-  for (const auto& [name, info] : catalogue.shortcuts()) programs.emplace(info.lnk_path, &info);
-  for (const auto* list : {&catalogue.favorites_list(), &catalogue.applications_list(), &catalogue.settings_list()}) {
-    for (const CatalogueItem& item : *list) {
-      const auto program = item.is_applet() ? programs.end() : programs.find(item.path);
-      add(item, program == programs.end() ? nullptr : program->second);
-    }
-  }
+  for (const auto* list : {&catalogue.favorites_list(), &catalogue.applications_list(), &catalogue.settings_list()})
+    for (const CatalogueItem& item : *list) add(item, catalogue.shortcut_of(item));
 }
 
 void ProgramSearch::add(const CatalogueItem& item, const ShortcutInfo* program) {

@@ -13,6 +13,7 @@
 #include "catalogue/uninstallers.h"
 #include "catalogue/launch.h"
 #include "base/log.h"
+#include "base/utf.h"
 #include "catalogue/running_tasks.h"
 #include "i18n/language_files.h"
 #include "widgets/menu_panel/language_menu.h"
@@ -23,6 +24,8 @@ namespace {
 constexpr char16_t kCancelRow[] = u"MenuElementCancel";
 constexpr char16_t kRedRow[] = u"MenuElementRed";
 constexpr char16_t kFailurePage[] = u"StartFailure";
+// The item menu's entries for the program's own actions: this, then the id.
+constexpr std::u16string_view kActionPrefix = u"AppAction#";
 
 void add(std::vector<MenuEntry>& entries, std::u16string key, std::u16string row = u"", bool checked = false) {
   MenuEntry entry;
@@ -72,12 +75,22 @@ void MainScreen::app_menu_entries(const std::u16string& key, std::u16string& cap
     caption = item.name;
     if (!launcher && !running) add(entries, u"AppRun");
     if (!launcher && running) add(entries, u"AppSwitch");
+    if (const ShortcutInfo* program = tasks_->shortcut_of(item)) {
+      for (const platform::DesktopAction& action : program->actions) {
+        add(entries, std::u16string(kActionPrefix) + from_utf8(action.id));
+        entries.back().text = action.name;
+      }
+    }
     add(entries, item.favorite ? u"AppFavoritesRemove" : u"AppFavoritesAdd");
     if (running) add(entries, u"AppClose");
     if (item.uninstallable()) add(entries, u"AppUninstall");
     add_cancel(entries);
   } else if (key == u"AppRun" || key == u"AppSwitch") {
     run_item(item);
+  } else if (key.starts_with(kActionPrefix)) {
+    Application::instance().idle_until_input();
+    const std::string id = to_utf8(key.substr(kActionPrefix.size()));
+    starts_.run(StartKind::program, item.name, [&] { return execute_action(item.path, id); });
   } else if (key == u"AppFavoritesAdd") {
     tasks_->add_favorite(item.favorite_key());
     refill_list();
