@@ -57,6 +57,16 @@ class Catalogue {
   // when it was not a favourite.
   bool remove_favorite(const std::u16string& key);
   bool is_favorite(const std::u16string& key) const;
+
+  // Hidden programs and settings (hidden_programs.h): left out of the lists
+  // unless they are favourites. Hiding a key that is hidden, or showing one
+  // that is not, changes nothing and is false; otherwise the file is written
+  // and the lists refilled.
+  bool hide(const std::u16string& key);
+  bool show_hidden(const std::u16string& key);
+  bool is_hidden(const std::u16string& key) const;
+  // The items hidden now, by display name (filled with the lists).
+  const std::vector<CatalogueItem>& hidden_list() const { return hidden_list_; }
   // Writes the settings cache and the favourites file; always true.
   bool save();
 
@@ -93,6 +103,7 @@ class Catalogue {
   void save_settings_file();
   void read_favorites_file(std::string_view bytes);
   void save_favorites_file();
+  void save_hidden_file();
   void write_applets_txt();
   bool find_applet(std::initializer_list<std::u16string_view> ids, std::u16string& out_id) const;
   ProgramIcons& program_icons();
@@ -100,9 +111,11 @@ class Catalogue {
   std::vector<CatalogueItem> favorites_list_;
   std::vector<CatalogueItem> applications_list_;
   std::vector<CatalogueItem> settings_list_;
+  std::vector<CatalogueItem> hidden_list_;
   CatalogueFiles files_;
   IconsCache icons_cache_;
   std::vector<std::u16string> favorite_names_;
+  std::vector<std::u16string> hidden_names_;
   std::map<std::u16string, std::u16string> exe_map_;
   std::map<std::u16string, ShortcutInfo> shortcuts_;
   std::map<std::u16string, AppletInfo> applets_;

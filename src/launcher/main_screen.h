@@ -197,6 +197,8 @@ class MainScreen final : public KeyedForm,
   void main_menu_entries(const std::u16string& key, std::u16string& caption, std::vector<MenuEntry>& entries);
   void profile_entries(const std::u16string& key, std::u16string& caption, std::vector<MenuEntry>& entries);
   void settings_entries(std::u16string& caption, std::vector<MenuEntry>& entries);
+  // The hidden programs' page: each one, tapped, comes back to the list.
+  void hidden_entries(std::u16string& caption, std::vector<MenuEntry>& entries);
   void set_profile(int32_t profile);
   // "btnProfiles" shows the state of the current profile.
   void show_profile();

@@ -26,6 +26,8 @@ constexpr char16_t kRedRow[] = u"MenuElementRed";
 constexpr char16_t kFailurePage[] = u"StartFailure";
 // The item menu's entries for the program's own actions: this, then the id.
 constexpr std::u16string_view kActionPrefix = u"AppAction#";
+// The entries of the hidden programs' page: this, then the item's key.
+constexpr std::u16string_view kShowPrefix = u"HiddenShow#";
 
 void add(std::vector<MenuEntry>& entries, std::u16string key, std::u16string row = u"", bool checked = false) {
   MenuEntry entry;
@@ -84,6 +86,8 @@ void MainScreen::app_menu_entries(const std::u16string& key, std::u16string& cap
     add(entries, item.favorite ? u"AppFavoritesRemove" : u"AppFavoritesAdd");
     if (running) add(entries, u"AppClose");
     if (item.uninstallable()) add(entries, u"AppUninstall");
+    // A favourite stays in sight: it leaves the favourites first.
+    if (!item.favorite) add(entries, u"AppHide");
     add_cancel(entries);
   } else if (key == u"AppRun" || key == u"AppSwitch") {
     run_item(item);
@@ -96,6 +100,9 @@ void MainScreen::app_menu_entries(const std::u16string& key, std::u16string& cap
     refill_list();
   } else if (key == u"AppFavoritesRemove") {
     tasks_->remove_favorite(item.favorite_key());
+    refill_list();
+  } else if (key == u"AppHide") {
+    tasks_->hide(item.favorite_key());
     refill_list();
   } else if (key == u"AppClose") {
     if (close_task(item) == CloseAction::quit_launcher) {
@@ -152,13 +159,34 @@ void MainScreen::main_menu_entries(const std::u16string& key, std::u16string& ca
     Application::instance().quit();
   } else if (key == u"RebuildList") {
     rebuild_list();
+  } else if (key == u"HiddenPrograms") {
+    hidden_entries(caption, entries);
+  } else if (key.starts_with(kShowPrefix)) {
+    tasks_->show_hidden(key.substr(kShowPrefix.size()));
+    refill_list();
+    // The page stays with the programs still hidden.
+    hidden_entries(caption, entries);
   }
+}
+
+void MainScreen::hidden_entries(std::u16string& caption, std::vector<MenuEntry>& entries) {
+  caption = skin_.translate(u"HiddenPrograms");
+  for (const CatalogueItem& item : tasks_->hidden_list()) {
+    add(entries, std::u16string(kShowPrefix) + item.favorite_key());
+    entries.back().text = item.name;
+  }
+  if (entries.empty()) {
+    add(entries, u"HiddenNone");
+    entries.back().enabled = false;
+  }
+  add_cancel(entries);
 }
 
 void MainScreen::settings_entries(std::u16string& caption, std::vector<MenuEntry>& entries) {
   caption = skin_.translate(u"Settings");
   if (language_count_above_one()) add(entries, u"Language");
   add(entries, u"RunAtStartup", u"", runs_at_startup());
+  if (!tasks_->hidden_list().empty()) add(entries, u"HiddenPrograms");
   add(entries, u"RebuildList");
   add_cancel(entries);
 }
