@@ -144,7 +144,7 @@ def highlight(name="#pressed", **attrs):
     return image(name, picture("default/hl", 0, 0, 16, 16, (6, 6, 10, 10)), **attrs)
 
 
-GLYPHS = {"up": 0, "down": 16, "back": 32, "menu": 48, "check": 64}
+GLYPHS = {"up": 0, "down": 16, "back": 32, "menu": 48, "check": 64, "search": 80, "close": 96}
 
 
 def glyph(name, which, **attrs):
@@ -221,6 +221,10 @@ def top_bar():
                         text("#text", points=8, rgb=TEXT_SOFT, halign=string("LEFT"), ellipsis=integer(1),
                              **near(6, 0)),
                     ], **size(40, 0), table_ratio=integer(1)),
+                    El("button", "btnSearch", [
+                        highlight(**box(1, 4, 1, 4)),
+                        glyph("lens", "search"),
+                    ], **size(30, 0)),
                     profiles_button(),
                     battery_button(),
                     El("button", "time2", [
@@ -306,7 +310,9 @@ def locking_panel():
                  text("hint", "SlideToUnlock", points=9, rgb=MUTED, **near(48, 0)),
                  knob,
                  **at("CENTER", "CENTER"), **size(296, 52), **box(12, 0, 12, 0))
-    slider = node("slider", fill("backdrop", BACKGROUND), track, **size(0, SLIDER))
+    # Without touch the knob slides by holding its key; the launcher names the key here.
+    key_hint = text("unlock_key_hint", "", points=7, rgb=FAINT, **at(y="MAX_SIDE"), **size(0, 14))
+    slider = node("slider", fill("backdrop", BACKGROUND), track, key_hint, **size(0, SLIDER))
     return node("locking",
                 lock_layout("locking_column", clock, node("buttons_space", **size(0, QUICK_HEIGHT)), slider),
                 visibility_animation=string("top"))
@@ -387,6 +393,24 @@ def separator_row(title):
     ], **size(0, 32))
 
 
+def search_row():
+    """Above what a search finds: the text typed (a field that brings up the
+    input panel when tapped), "nothing found", and a button that ends it."""
+    return El("node", None, [
+        node("band",
+             image("field", picture("default/hl", 0, 0, 16, 16, (6, 6, 10, 10)), **box(0, 8, 0, 8)),
+             glyph("lens", "search", **at("MIN_SIDE", "CENTER"), **near(12, 0)),
+             El("edit", "query", font=font(10), color=color(TEXT), halign=string("LEFT"), valign=string("CENTER"),
+                **box(36, 10, 48, 10)),
+             text("nothing", "SearchNothing", points=8, rgb=MUTED, halign=string("RIGHT"), **box(36, 10, 48, 10)),
+             El("button", "btnSearchClose", [
+                 highlight(**box(4, 10, 4, 10)),
+                 glyph("cross", "close"),
+             ], **at("MAX_SIDE"), **size(44, 0)),
+             **at("CENTER"), **size(GRID, 0), **box(4, 0, 4, 0)),
+    ], **size(0, 56))
+
+
 def about_row():
     return El("node", None, [
         El("button", "btnMenu", [
@@ -448,6 +472,16 @@ def menu_rows():
         disabled = dict(style, label_rgb=FAINT, pressable=False, bold=False)
         out.append(menu_row(name + "Disabled", **disabled))
     return out
+
+
+# The key focus ------------------------------------------------------------------
+
+def focus_ring():
+    """Laid over whatever the arrow keys have reached: a list icon, a menu
+    entry, a button of the top bar."""
+    return El("node", None, [
+        image("ring", picture("default/focus", 0, 0, 24, 24, (10, 10, 14, 14)), alpha=0, **box(1, 1, 1, 1)),
+    ])
 
 
 # Waiters and the about screen ----------------------------------------------
@@ -556,7 +590,9 @@ def main():
         ("ElementSeparatorSettings", separator_row("SectionSettings")),
         ("Element4Icons", icons_row()),
         ("ElementAbout", about_row()),
+        ("ElementSearch", search_row()),
         ("Menu", menu_panel()),
+        ("Focus", focus_ring()),
     ]
     nodes += [(row.name, row) for row in menu_rows()]
     nodes += [

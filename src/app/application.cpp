@@ -240,6 +240,7 @@ void Application::life_cycle(double dt) {
   Node& top = *stack_.back().form;
   fit_to_client(top, client);
   top.life_cycle(dt);
+  if (auto* form = dynamic_cast<Form*>(top_form())) focus_.life_cycle(*form, dt);
 }
 
 bool Application::needs_redraw(bool include_previous) {
@@ -285,6 +286,7 @@ void Application::render(RenderSurface& target) {
       brightness_ = std::max(brightness_ - kBrightnessStep, kOverlayBrightness);
     }
     top.paint(target, Point());
+    if (auto* form = dynamic_cast<Form*>(&top)) focus_.draw(target, *form);
   }
   if (!overlay_top) {
     darken(target, brightness_);
@@ -325,13 +327,23 @@ void Application::on_pointer_move(const PointerEvent& event) {
 }
 
 bool Application::on_pointer_button(const PointerEvent& event) {
+  if (event.pressed && focus_.shown()) {
+    focus_.hide();
+    dirty_ = true;
+  }
   Node* top = top_form();
   return top ? top->on_pointer_button(event) : true;
 }
 
+// What the top form does not take may move the key focus over it.
 bool Application::on_key(const KeyEvent& event) {
   Node* top = top_form();
-  return top ? top->on_key(event) : true;
+  if (!top) return true;
+  if (top->on_key(event)) return true;
+  auto* form = dynamic_cast<Form*>(top_form());
+  if (!form || !focus_.on_key(*form, event, host_.display().now())) return false;
+  dirty_ = true;
+  return true;
 }
 
 bool Application::on_char(const std::u16string& text) {

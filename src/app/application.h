@@ -14,6 +14,7 @@
 #include "app/application_listener.h"
 #include "app/window_host.h"
 #include "app/host_client.h"
+#include "app/key_focus.h"
 #include "app/singleton.h"
 #include "gfx/color.h"
 #include "gfx/font.h"
@@ -112,6 +113,8 @@ class Application final : public HostClient, public FormHost {
   ApplicationListener* listener() const { return listener_; }
   const std::u16string& name() const { return name_; }
   WindowHost& host() { return host_; }
+  // The focus that the arrow keys move over the top form.
+  KeyFocus& key_focus() { return focus_; }
   const Font& default_font() const { return font_; }
 
   const std::vector<FormEntry>& forms() const { return stack_; }
@@ -158,6 +161,7 @@ class Application final : public HostClient, public FormHost {
   WindowHost host_;
   std::unique_ptr<platform::InstanceChannel> channel_;  // stops before the window host goes
   Font font_;
+  KeyFocus focus_;
   std::deque<uint32_t> frame_stamps_;
   bool dirty_ = true;
   bool was_dirty_ = true;

@@ -9,6 +9,7 @@
 #include "base/file.h"
 #include "base/log.h"
 #include "catalogue/favorites_file.h"
+#include "catalogue/hidden_programs.h"
 #include "catalogue/program_icons.h"
 #include "catalogue/settings_cache.h"
 #include "base/stopwatch.h"
@@ -64,6 +65,8 @@ Catalogue::Catalogue(CatalogueFiles files) : files_(std::move(files)), icons_cac
   log() << "Tasks::Tasks 4 ts=" << watch.lap() << "\n";
   std::sort(favorite_names_.begin(), favorite_names_.end());
   log() << "Tasks::Tasks 5 ts=" << watch.lap() << "\n";
+  if (const std::optional<std::string> hidden = read_bytes(hidden_file_beside(files_.tasks_ini)))
+    hidden_names_ = read_hidden(*hidden);
 
   scan_programs();
   if (!settings_loaded_ || applets_.empty()) read_applets();
@@ -77,6 +80,12 @@ void Catalogue::rebuild() {
   scan_programs();
   read_applets();
   fill_favorites_and_applications();
+}
+
+const ShortcutInfo* Catalogue::shortcut_of(const CatalogueItem& item) const {
+  if (item.is_applet()) return nullptr;
+  const auto found = shortcuts_.find(item.name);
+  return found != shortcuts_.end() && found->second.lnk_path == item.path ? &found->second : nullptr;
 }
 
 bool Catalogue::is_favorite(const std::u16string& key) const {
@@ -101,6 +110,29 @@ FavoriteChange Catalogue::remove_favorite(const std::u16string& key) {
   if (!saved) favorite_names_.insert(favorite_names_.begin() + static_cast<std::ptrdiff_t>(at), key);
   fill_favorites_and_applications();
   return saved ? FavoriteChange::done : FavoriteChange::not_saved;
+}
+
+bool Catalogue::is_hidden(const std::u16string& key) const {
+  return std::find(hidden_names_.begin(), hidden_names_.end(), key) != hidden_names_.end();
+}
+
+bool Catalogue::hide(const std::u16string& key) {
+  if (key.empty() || is_hidden(key)) return false;
+  hidden_names_.push_back(key);
+  save_hidden_file();
+  fill_favorites_and_applications();
+  return true;
+}
+
+bool Catalogue::show_hidden(const std::u16string& key) {
+  if (!std::erase(hidden_names_, key)) return false;
+  save_hidden_file();
+  fill_favorites_and_applications();
+  return true;
+}
+
+void Catalogue::save_hidden_file() {
+  if (!write_hidden(hidden_file_beside(files_.tasks_ini), hidden_names_)) log() << "hidden.ini not written\n";
 }
 
 bool Catalogue::save() {

@@ -64,6 +64,16 @@ class Catalogue {
   // Erases the first occurrence of `key`; then save() and refill, as above.
   FavoriteChange remove_favorite(const std::u16string& key);
   bool is_favorite(const std::u16string& key) const;
+
+  // Hidden programs and settings (hidden_programs.h): left out of the lists
+  // unless they are favourites. Hiding a key that is hidden, or showing one
+  // that is not, changes nothing and is false; otherwise the file is written
+  // and the lists refilled.
+  bool hide(const std::u16string& key);
+  bool show_hidden(const std::u16string& key);
+  bool is_hidden(const std::u16string& key) const;
+  // The items hidden now, by display name (filled with the lists).
+  const std::vector<CatalogueItem>& hidden_list() const { return hidden_list_; }
   // Writes the settings cache and the favourites file. False when the
   // favourites file could not be written (the settings cache is only a
   // cache: a failed write of it is logged and costs time on the next start).
@@ -89,6 +99,9 @@ class Catalogue {
   const std::vector<CatalogueItem>& settings_list() const { return settings_list_; }
   const std::vector<std::u16string>& favorite_names() const { return favorite_names_; }
   const std::map<std::u16string, ShortcutInfo>& shortcuts() const { return shortcuts_; }
+  // The program behind an item of the lists; null for an applet or a
+  // program that is gone.
+  const ShortcutInfo* shortcut_of(const CatalogueItem& item) const;
   const std::map<std::u16string, AppletInfo>& applets() const { return applets_; }
   const std::map<std::u16string, std::u16string>& exe_map() const { return exe_map_; }
   const IconsCache& icons_cache() const { return icons_cache_; }
@@ -99,6 +112,7 @@ class Catalogue {
   void save_settings_file();
   void read_favorites_file(std::string_view bytes);
   bool save_favorites_file();
+  void save_hidden_file();
   void write_applets_txt();
   bool find_applet(std::initializer_list<std::u16string_view> ids, std::u16string& out_id) const;
   ProgramIcons& program_icons();
@@ -106,9 +120,11 @@ class Catalogue {
   std::vector<CatalogueItem> favorites_list_;
   std::vector<CatalogueItem> applications_list_;
   std::vector<CatalogueItem> settings_list_;
+  std::vector<CatalogueItem> hidden_list_;
   CatalogueFiles files_;
   IconsCache icons_cache_;
   std::vector<std::u16string> favorite_names_;
+  std::vector<std::u16string> hidden_names_;
   std::map<std::u16string, std::u16string> exe_map_;
   std::map<std::u16string, ShortcutInfo> shortcuts_;
   std::map<std::u16string, AppletInfo> applets_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/icon.h"
+#include "platform/desktop_entries.h"
 #include "platform/window_list.h"
 
 // One program of the start menu (a desktop entry or a shortcut file).
@@ -21,6 +22,11 @@ struct ShortcutInfo {
   std::string desktop_id;
   std::string wm_class;
   bool terminal = false;
+  // What a search finds it by besides its name, and its own further ways to
+  // start (desktop entries only).
+  std::u16string generic_name;
+  std::vector<std::u16string> keywords;
+  std::vector<platform::DesktopAction> actions;
 };
 
 // One settings applet.

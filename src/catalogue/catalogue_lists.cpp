@@ -32,6 +32,7 @@ void Catalogue::fill_favorites_and_applications() {
   favorites_list_.clear();
   applications_list_.clear();
   settings_list_.clear();
+  hidden_list_.clear();
   out << "fill_favorites_and_applications() 0 ts=" << watch.lap() << "\n";
   const std::vector<platform::RunningWindow> windows = platform::window_list().windows();
   out << "fill_favorites_and_applications() 1 ts=" << watch.lap() << "\n";
@@ -53,6 +54,7 @@ void Catalogue::fill_favorites_and_applications() {
     item.window = window == running.end() ? 0 : window->second;
     item.favorite = is_favorite(info.lnk_path);
     if (item.favorite) favorites_list_.push_back(std::move(item));
+    else if (is_hidden(info.lnk_path)) hidden_list_.push_back(std::move(item));
     else if (item.window && name != kLauncherName) running_items.push_back(std::move(item));
     else applications_list_.push_back(std::move(item));
   }
@@ -64,7 +66,8 @@ void Catalogue::fill_favorites_and_applications() {
     item.arguments = applet.id;
     item.icon = applet.icon;
     item.favorite = is_favorite(applet.id);
-    (item.favorite ? favorites_list_ : settings_list_).push_back(std::move(item));
+    if (!item.favorite && is_hidden(applet.id)) hidden_list_.push_back(std::move(item));
+    else (item.favorite ? favorites_list_ : settings_list_).push_back(std::move(item));
   }
   out << "fill_favorites_and_applications() 4 ts=" << watch.lap() << "\n";
   const platform::Collation collation;
@@ -75,6 +78,7 @@ void Catalogue::fill_favorites_and_applications() {
   sort_for_reading(running_items.begin(), running_items.end(), collation);
   sort_for_reading(applications_list_.begin(), applications_list_.end(), collation);
   sort_for_reading(settings_list_.begin(), settings_list_.end(), collation);
+  sort_for_reading(hidden_list_.begin(), hidden_list_.end(), collation);
   for (CatalogueItem& item : running_items) favorites_list_.push_back(std::move(item));
   out << "fill_favorites_and_applications() 5 ts=" << watch.lap() << "\n";
 }

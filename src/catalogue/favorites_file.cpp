@@ -94,15 +94,17 @@ FavoritesRead read_favorites(std::string_view bytes) {
   return FavoritesRead{recover(bytes), true};
 }
 
-std::u16string favorites_text(const std::vector<std::u16string>& names) {
+std::u16string numbered_lines(std::u16string_view key, const std::vector<std::u16string>& values) {
   std::u16string text;
-  for (size_t i = 0; i < names.size(); ++i) {
+  for (size_t i = 0; i < values.size(); ++i) {
     const std::string number = std::to_string(i);
-    text += kKey;
+    text += key;
     text.append(number.begin(), number.end());
     text += u'\t';
-    text += names[i];
+    text += values[i];
     text += u'\n';
   }
   return text;
 }
+
+std::u16string favorites_text(const std::vector<std::u16string>& names) { return numbered_lines(kKey, names); }

@@ -20,3 +20,7 @@ FavoritesRead read_favorites(std::string_view bytes);
 
 // The file's text: "favorite_name<i>", TAB, the key and LF per favourite.
 std::u16string favorites_text(const std::vector<std::u16string>& names);
+
+// "<key><i>", TAB, the value and LF per value, numbered from 0: the lines of
+// the favourites file and of the other lists the catalogue keeps.
+std::u16string numbered_lines(std::u16string_view key, const std::vector<std::u16string>& values);

@@ -48,10 +48,13 @@ bool start_program(const std::string& program, const std::vector<std::string>& a
   return platform::spawn_detached(argv);
 }
 
-bool start_desktop_entry(const std::string& path, const std::vector<std::string>& args) {
+std::optional<platform::DesktopEntry> read_entry(const std::string& path) {
   const std::string id = path.substr(path.rfind('/') + 1);
-  const std::optional<platform::DesktopEntry> entry =
-      platform::read_desktop_entry_file(path, id, platform::user_locale_keys());
+  return platform::read_desktop_entry_file(path, id, platform::user_locale_keys());
+}
+
+bool start_desktop_entry(const std::string& path, const std::vector<std::string>& args) {
+  const std::optional<platform::DesktopEntry> entry = read_entry(path);
   return entry && platform::launch_entry(*entry, args);
 }
 
@@ -126,4 +129,13 @@ FileInfo file_info(const std::u16string& path) {
   result.created = DateTime::from_unix_time(born.tv_sec, born.tv_nsec);
   result.modified = DateTime::from_unix_time(info.stx_mtime.tv_sec, info.stx_mtime.tv_nsec);
   return result;
+}
+
+bool execute_action(const std::u16string& entry_file, const std::string& action_id) {
+  // Read again: the entry may have changed since the list was made.
+  const std::optional<platform::DesktopEntry> entry = read_entry(to_utf8(expand_path(entry_file)));
+  const bool started = entry && platform::launch_action(*entry, action_id);
+  log() << "execute_action(" << entry_file << ", " << from_utf8(action_id) << ") " << (started ? "started" : "failed")
+        << "\n";
+  return started;
 }

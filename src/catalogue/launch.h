@@ -15,6 +15,10 @@
 // - a URL, a folder or any other file opens with the desktop's opener.
 // The child runs detached. False when nothing could be started.
 bool execute_file(const std::u16string& file, const std::u16string& parameters);
+// Starts the action `action_id` of the desktop entry `entry_file` (its own
+// Exec, never through a shell). False when the entry or the action is gone
+// or nothing could be started.
+bool execute_action(const std::u16string& entry_file, const std::string& action_id);
 
 // The file's path when the installer registered `app_key` under
 // HKEY_LOCAL_MACHINE\Software\Apps\ with an "InstallDir" and the file exists

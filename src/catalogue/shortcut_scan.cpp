@@ -152,6 +152,9 @@ void Catalogue::scan_programs() {
       info.desktop_id = id.ends_with(".desktop") ? id.substr(0, id.size() - 8) : id;
       info.wm_class = source.entry->startup_wm_class;
       info.terminal = source.entry->terminal;
+      info.generic_name = source.entry->generic_name;
+      info.keywords = source.entry->keywords;
+      info.actions = source.entry->actions;
     }
     info.icon = icons_cache_.find(source.path);
     if (info.icon.empty())

@@ -27,13 +27,13 @@ void append_tail(std::u16string& line, int32_t l_param, uint32_t ticks) {
 }  // namespace
 
 KeyEvent make_key_down(uint32_t virtual_key, bool repeat) {
-  return KeyEvent{key_code(virtual_key), 1, static_cast<uint8_t>(repeat ? 0 : 1)};
+  return KeyEvent{key_code(virtual_key), 1, static_cast<uint8_t>(repeat ? 0 : 1), virtual_key};
 }
 
-KeyEvent make_key_up(uint32_t virtual_key) { return KeyEvent{key_code(virtual_key), 0, 1}; }
+KeyEvent make_key_up(uint32_t virtual_key) { return KeyEvent{key_code(virtual_key), 0, 1, virtual_key}; }
 
 KeyEvent make_hot_key(uint32_t virtual_key, bool key_up) {
-  return KeyEvent{key_code(virtual_key), static_cast<uint8_t>(key_up ? 0 : 1), 1};
+  return KeyEvent{key_code(virtual_key), static_cast<uint8_t>(key_up ? 0 : 1), 1, virtual_key};
 }
 
 // Repeat count 1 in the low word, the previous key state in bit 30.

@@ -8,6 +8,9 @@ struct KeyEvent {
   uint32_t key = 0;     // key code, 0 to 64
   uint8_t pressed = 0;  // 1 down, 0 up
   uint8_t first = 1;    // 0 for an automatic repeat of a key already down
+  // The platform's key behind the code: Escape and Backspace share the back
+  // key's code, and only this tells them apart where it matters (typing).
+  uint32_t virtual_key = 0;
 };
 
 // Key down: `repeat` is the previous key state (the key was already down).

@@ -1,6 +1,7 @@
 #include "launcher/about_screen.h"
 
 #include "app/application.h"
+#include "input/key_names.h"
 #include "widgets/vlist/vlist.h"
 #include "skin/skin_errors.h"
 
@@ -21,3 +22,10 @@ void AboutScreen::reload_skin(Properties& skin) {
 void AboutScreen::show_screen() { Application::instance().push_form(*this, false); }
 
 void AboutScreen::on_click(Button&, const ClickInfo&) { Application::instance().remove_form(*this); }
+
+bool AboutScreen::on_key(const KeyEvent& event) {
+  if (Form::on_key(event)) return true;
+  if (event.key != key::backspace) return false;
+  if (event.pressed && event.first) Application::instance().remove_form(*this);
+  return true;
+}

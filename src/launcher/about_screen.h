@@ -14,6 +14,8 @@ class AboutScreen final : public Form, public ReloadListener, public ButtonListe
   void reload_skin(Properties& skin) override;
   // Pushes the screen (not as an overlay, so its own transition runs).
   void show_screen();
+  // Back closes the screen also where the skin binds it to no button.
+  bool on_key(const KeyEvent& event) override;
 
  protected:
   const std::type_info& quiet_class() const override { return typeid(AboutScreen); }

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/application.h"
+#include "input/key_names.h"
 #include "launcher/element_text.h"
 #include "launcher/main_screen.h"
 #include "catalogue/running_tasks.h"
@@ -52,4 +53,11 @@ void CloseWaiter::on_click(Button& button, const ClickInfo&) {
   } else if (&button == cancel_) {
     Application::instance().remove_form(*this);
   }
+}
+
+bool CloseWaiter::on_key(const KeyEvent& event) {
+  if (Form::on_key(event)) return true;
+  if (event.key != key::backspace) return false;
+  if (event.pressed && event.first) Application::instance().remove_form(*this);
+  return true;
 }

@@ -26,6 +26,8 @@ class CloseWaiter final : public Form, public ReloadListener, public ButtonListe
   // Captioned with the selected item's name, pushed as an overlay.
   void start();
   void life_cycle(double dt) override;
+  // Back cancels, as "btnCancel" does, also where the skin binds it to no key.
+  bool on_key(const KeyEvent& event) override;
   const ActivityDots& dots() const { return dots_; }
 
  private:

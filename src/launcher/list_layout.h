@@ -32,7 +32,9 @@ struct ListSections {
   int32_t row_count() const { return about_row() + 1; }
 };
 
-enum class RowKind { buttons, separator_favorites, separator_applications, separator_settings, icons, about };
+// `search`: the row that shows the text typed to find, above the results
+// (which are icons rows).
+enum class RowKind { buttons, separator_favorites, separator_applications, separator_settings, icons, about, search };
 
 struct RowPlace {
   RowKind kind = RowKind::buttons;

@@ -26,6 +26,7 @@ const char16_t* row_node_name(RowKind kind) {
     case RowKind::separator_settings: return u"ElementSeparatorSettings";
     case RowKind::icons: return u"Element4Icons";
     case RowKind::about: return u"ElementAbout";
+    case RowKind::search: return u"ElementSearch";
   }
   return u"";
 }

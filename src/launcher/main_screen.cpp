@@ -86,6 +86,8 @@ void MainScreen::reload_skin(Properties& skin) {
   time_text_.clear();
   clock_minute_ = -1;
   bind_elements();
+  show_unlock_hint();
+  Application::instance().key_focus().set_look(skin);
   lock_buttons_.bind(*locked_panel_, this);
   apply_lock_state();
   size_list();
@@ -121,6 +123,8 @@ void MainScreen::bind_elements() {
   locked_panel_ = bind(u"locked");
   lock_button_ = bind(u"btnLock");
   if (auto* knob = dynamic_cast<UnlockButton*>(lock_button_)) knob->set_unlock_listener(this);
+  // The search button is the skin's choice; it brings up the input panel.
+  if (auto* search = dynamic_cast<Button*>(find_child(u"btnSearch"))) search->set_on_click([this] { start_search(u"", true); });
   unlocked_panel_ = bind(u"unlocked");
   locking_ = bind(u"locking");
   top_buttons_ = bind(u"top_buttons");
@@ -148,12 +152,20 @@ void MainScreen::size_list() {
   per_row_ = items_per_row(Application::instance().client_info().client_width, skin_.high_density());
   badges_.read();
   sections_ = current_sections();
-  list_->reset(sections_.row_count());
+  if (searching_ && !skin_.find_named_node(u"ElementSearch")) searching_ = false;
+  list_->reset(row_count());
 }
 
 void MainScreen::refill_list() {
   tasks_->fill_favorites_and_applications();
   badges_.read();
+  if (searching_) {
+    // The sections are brought up to date when the search ends.
+    sections_ = current_sections();
+    search_.index(*tasks_);
+    find_again();
+    return;
+  }
   const ListSections old_sections = sections_;
   sections_ = current_sections();
   for (const ListChange& change : list_changes(old_sections, sections_)) {
@@ -225,6 +237,7 @@ void MainScreen::draw(RenderSurface& surface, Point offset) {
 void MainScreen::life_cycle(double dt) {
   Form::life_cycle(dt);
   update_clock(false);
+  keep_search_input();
   uninstall_waiter_->finish_if_done();
   show_pending_notice();
   Button* held = held_icon_.get();

@@ -17,6 +17,7 @@
 #include "catalogue/catalogue_watch.h"
 #include "widgets/menu_panel/menu_panel.h"
 #include "widgets/vlist/vlist.h"
+#include "launcher/keyed_form.h"
 #include "launcher/list_layout.h"
 #include "launcher/list_rows.h"
 #include "launcher/quick_buttons.h"
@@ -24,6 +25,7 @@
 #include "launcher/unlock_button.h"
 #include "catalogue/catalogue_item.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/program_search.h"
 #include "widgets/check_box/check_box.h"
 #include "skin/form.h"
 #include "widgets/progress/progress.h"
@@ -40,7 +42,7 @@ CatalogueFiles launcher_catalogue(const Properties& skin);
 class UninstallWaiter;
 class LanguageReloadForm;
 
-class MainScreen final : public Form,
+class MainScreen final : public KeyedForm,
                          public ReloadListener,
                          public MenuProvider,
                          public TimerListener,
@@ -68,6 +70,12 @@ class MainScreen final : public Form,
   // Form
   void life_cycle(double dt) override;
   void draw(RenderSurface& surface, Point offset) override;
+  // Keys the skin binds to no button (main_screen_keys.cpp): Back scrolls
+  // the list to its top, the soft keys open the main and profiles menus.
+  bool screen_key(const KeyEvent& event) override;
+  // A letter or digit typed on the unlocked screen starts a search; while
+  // searching, typed text extends it (main_screen_search.cpp).
+  bool on_char(std::u16string_view text) override;
 
   // MenuProvider: the pages and commands of every menu (main_screen_menus.cpp).
   void get_entries(uint32_t context, const std::u16string& key, std::u16string& caption,
@@ -113,6 +121,18 @@ class MainScreen final : public Form,
   void list_up();
   void list_down();
   int32_t first_shown_row() const;
+
+  // Type to find (main_screen_search.cpp): the list shows the row
+  // "ElementSearch" with the text and the items found, best first, in icons
+  // rows. A skin without that row has no search. `input_panel`: the row's
+  // edit field takes the text input, which brings up the input panel.
+  void start_search(const std::u16string& text, bool input_panel = false);
+  // Back to the whole list.
+  void end_search();
+  bool searching() const { return searching_; }
+  const std::u16string& search_text() const { return search_text_; }
+  // The items found, best first.
+  std::vector<const CatalogueItem*> search_results() const;
 
   // Opens a menu page as an overlay ("AppMenu", "MainMenu", "ProfilesMenu").
   void open_menu(const std::u16string& key);
@@ -167,6 +187,22 @@ class MainScreen final : public Form,
   void bind_icon_row(IconRow& row);
   // The item shown in a slot of the list row `row`, or null.
   const CatalogueItem* item_in_row(int32_t row, int32_t slot) const;
+  RowKind row_kind(int32_t index) const;
+  // The list's rows: the sections' or, while searching, the search's.
+  int32_t row_count() const;
+
+  // Type to find (main_screen_search.cpp).
+  void set_search_text(std::u16string text);
+  // Finds again (after a change of the text or of the catalogue) and brings
+  // the rows up to date in place.
+  void find_again();
+  bool search_key(const KeyEvent& event);
+  int32_t search_rows() const;
+  const CatalogueItem* search_result(int32_t row, int32_t slot) const;
+  void bind_search_row(ListRow& row);
+  void show_search_row(ListRow& row);
+  void focus_first_found();
+  void keep_search_input();
   void release_hold();
 
   // The menus (main_screen_menus.cpp).
@@ -174,6 +210,8 @@ class MainScreen final : public Form,
   void main_menu_entries(const std::u16string& key, std::u16string& caption, std::vector<MenuEntry>& entries);
   void profile_entries(const std::u16string& key, std::u16string& caption, std::vector<MenuEntry>& entries);
   void settings_entries(std::u16string& caption, std::vector<MenuEntry>& entries);
+  // The hidden programs' page: each one, tapped, comes back to the list.
+  void hidden_entries(std::u16string& caption, std::vector<MenuEntry>& entries);
   void set_profile(int32_t profile);
   // "btnProfiles" shows the state of the current profile.
   void show_profile();
@@ -181,6 +219,8 @@ class MainScreen final : public Form,
 
   // The lock watch (main_screen_lock.cpp).
   void watch_lock();
+  // "unlock_key_hint", where the skin has it, names the knob's unlock key.
+  void show_unlock_hint();
   // The phone-state bridge changed what the screen shows.
   void phone_state_changed();
   void close_forms_above();
@@ -256,6 +296,11 @@ class MainScreen final : public Form,
   ProgramBadges badges_;
   ThreadSignal phone_state_;
   StartWatch starts_;
+  ProgramSearch search_;
+  std::u16string search_text_;
+  std::vector<size_t> found_;  // indices into search_, best first
+  bool searching_ = false;
+  bool search_input_panel_ = false;  // the search row's field takes the text input
   std::u16string failure_caption_;  // the failure page shown last
   std::u16string failure_key_;
   Timer watch_timer_;

@@ -12,9 +12,14 @@ constexpr char16_t kLauncherName[] = u"Vantoro";
 
 }  // namespace
 
+RowKind MainScreen::row_kind(int32_t index) const {
+  if (searching_) return index == 0 ? RowKind::search : RowKind::icons;
+  return place_of_row(sections_, index).kind;
+}
+
 std::unique_ptr<VListRow> MainScreen::create_item(VList&, int32_t index) {
-  if (index < 0 || index >= sections_.row_count()) return nullptr;
-  const RowKind kind = place_of_row(sections_, index).kind;
+  if (index < 0 || index >= row_count()) return nullptr;
+  const RowKind kind = row_kind(index);
   std::unique_ptr<ListRow> row;
   if (kind == RowKind::icons) {
     row = std::make_unique<IconRow>(*this);
@@ -29,6 +34,7 @@ std::unique_ptr<VListRow> MainScreen::create_item(VList&, int32_t index) {
       row->quick_buttons().bind(*row, this, [this](int32_t button) { run_quick_program(button); });
       break;
     case RowKind::about: bind_button(*row, u"btnMenu", *this).set_on_click([this] { open_menu(u"MainMenu"); }); break;
+    case RowKind::search: bind_search_row(*row); break;
     default: break;
   }
   return row;
@@ -40,6 +46,7 @@ void MainScreen::bind_row(ListRow& row, bool) {
   switch (row.kind()) {
     case RowKind::buttons: row.quick_buttons().update(); break;
     case RowKind::icons: bind_icon_row(static_cast<IconRow&>(row)); break;
+    case RowKind::search: show_search_row(row); break;
     default: break;
   }
 }
@@ -52,8 +59,10 @@ void MainScreen::bind_icon_row(IconRow& row) {
 }
 
 const CatalogueItem* MainScreen::item_in_row(int32_t row, int32_t slot) const {
+  if (slot < 0 || slot >= per_row_) return nullptr;
+  if (searching_) return search_result(row, slot);
   const RowPlace place = place_of_row(sections_, row);
-  if (place.kind != RowKind::icons || slot < 0 || slot >= per_row_) return nullptr;
+  if (place.kind != RowKind::icons) return nullptr;
   const size_t index = static_cast<size_t>(place.row_in_section) * static_cast<size_t>(per_row_) + static_cast<size_t>(slot);
   return item_at(place.section, index);
 }

@@ -5,6 +5,8 @@
 
 #include "app/application.h"
 #include "device/power_messager.h"
+#include "input/key_names.h"
+#include "launcher/element_text.h"
 #include "launcher/language_reload_form.h"
 #include "launcher/main_screen.h"
 #include "base/log.h"
@@ -13,7 +15,10 @@ void MainScreen::lock(bool locked) {
   if (locked == locked_) return;
   log() << "lock(" << (locked ? "true" : "false") << ")\n";
   locked_ = locked;
-  if (locked) close_forms_above();
+  if (locked) {
+    close_forms_above();
+    end_search();
+  }
   top_buttons_->set_enabled(!locked);
   unlocked_panel_->set_visible(!locked);
   locked_panel_->set_visible(locked);
@@ -65,4 +70,14 @@ void MainScreen::close_forms_above() {
     found = found || entry.form == this;
   }
   std::for_each(above.rbegin(), above.rend(), [&](Node* form) { application.remove_form(*form); });
+}
+
+void MainScreen::show_unlock_hint() {
+  Node* hint = find_child(u"unlock_key_hint");
+  auto* knob = dynamic_cast<UnlockButton*>(lock_button_);
+  std::u16string name;
+  if (!hint || !knob || !key_name(knob->unlock_key(), name)) return;
+  std::u16string text = skin_.translate(u"KeyUnlockHint");
+  if (const size_t at = text.find(u"%1"); at != std::u16string::npos) text.replace(at, 2, name);
+  show_text(*hint, text);
 }

@@ -14,6 +14,7 @@
 #include "catalogue/uninstallers.h"
 #include "catalogue/launch.h"
 #include "base/log.h"
+#include "base/utf.h"
 #include "catalogue/running_tasks.h"
 #include "i18n/language_files.h"
 #include "widgets/menu_panel/language_menu.h"
@@ -24,6 +25,10 @@ namespace {
 constexpr char16_t kCancelRow[] = u"MenuElementCancel";
 constexpr char16_t kRedRow[] = u"MenuElementRed";
 constexpr char16_t kFailurePage[] = u"StartFailure";
+// The item menu's entries for the program's own actions: this, then the id.
+constexpr std::u16string_view kActionPrefix = u"AppAction#";
+// The entries of the hidden programs' page: this, then the item's key.
+constexpr std::u16string_view kShowPrefix = u"HiddenShow#";
 
 void add(std::vector<MenuEntry>& entries, std::u16string key, std::u16string row = u"", bool checked = false) {
   MenuEntry entry;
@@ -69,17 +74,32 @@ void MainScreen::app_menu_entries(const std::u16string& key, std::u16string& cap
     caption = shown_name(item.name);
     if (!launcher && !running) add(entries, u"AppRun");
     if (!launcher && running) add(entries, u"AppSwitch");
+    if (const ShortcutInfo* program = tasks_->shortcut_of(item)) {
+      for (const platform::DesktopAction& action : program->actions) {
+        add(entries, std::u16string(kActionPrefix) + from_utf8(action.id));
+        entries.back().text = action.name;
+      }
+    }
     add(entries, item.favorite ? u"AppFavoritesRemove" : u"AppFavoritesAdd");
     if (running) add(entries, u"AppClose");
     if (item.uninstallable()) add(entries, u"AppUninstall");
+    // A favourite stays in sight: it leaves the favourites first.
+    if (!item.favorite) add(entries, u"AppHide");
     add_cancel(entries);
   } else if (key == u"AppRun" || key == u"AppSwitch") {
     run_item(item);
+  } else if (key.starts_with(kActionPrefix)) {
+    Application::instance().idle_until_input();
+    const std::string id = to_utf8(key.substr(kActionPrefix.size()));
+    starts_.run(StartKind::program, item.name, [&] { return execute_action(item.path, id); });
   } else if (key == u"AppFavoritesAdd" || key == u"AppFavoritesRemove") {
     const FavoriteChange change = key == u"AppFavoritesAdd" ? tasks_->add_favorite(item.favorite_key())
                                                              : tasks_->remove_favorite(item.favorite_key());
     refill_list();
     if (change == FavoriteChange::not_saved) failure_page(shown_name(item.name), u"FavoritesNotSaved", caption, entries);
+  } else if (key == u"AppHide") {
+    tasks_->hide(item.favorite_key());
+    refill_list();
   } else if (key == u"AppClose") {
     if (close_task(item) == CloseAction::quit_launcher) {
       Application::instance().quit();
@@ -135,13 +155,34 @@ void MainScreen::main_menu_entries(const std::u16string& key, std::u16string& ca
     Application::instance().quit();
   } else if (key == u"RebuildList") {
     rebuild_list();
+  } else if (key == u"HiddenPrograms") {
+    hidden_entries(caption, entries);
+  } else if (key.starts_with(kShowPrefix)) {
+    tasks_->show_hidden(key.substr(kShowPrefix.size()));
+    refill_list();
+    // The page stays with the programs still hidden.
+    hidden_entries(caption, entries);
   }
+}
+
+void MainScreen::hidden_entries(std::u16string& caption, std::vector<MenuEntry>& entries) {
+  caption = skin_.translate(u"HiddenPrograms");
+  for (const CatalogueItem& item : tasks_->hidden_list()) {
+    add(entries, std::u16string(kShowPrefix) + item.favorite_key());
+    entries.back().text = item.name;
+  }
+  if (entries.empty()) {
+    add(entries, u"HiddenNone");
+    entries.back().enabled = false;
+  }
+  add_cancel(entries);
 }
 
 void MainScreen::settings_entries(std::u16string& caption, std::vector<MenuEntry>& entries) {
   caption = skin_.translate(u"Settings");
   if (language_count_above_one()) add(entries, u"Language");
   add(entries, u"RunAtStartup", u"", runs_at_startup());
+  if (!tasks_->hidden_list().empty()) add(entries, u"HiddenPrograms");
   add(entries, u"RebuildList");
   add_cancel(entries);
 }

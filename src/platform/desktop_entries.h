@@ -9,11 +9,21 @@
 
 namespace platform {
 
+// One of an entry's own actions ("Actions=", each in a "[Desktop Action id]"
+// group): another way to start the program, such as a new private window.
+struct DesktopAction {
+  std::string id;
+  std::u16string name;  // Name in the user's language
+  std::string exec;     // Exec with its string escapes undone; field codes kept
+  std::string icon;
+};
+
 struct DesktopEntry {
   std::string id;    // desktop-file id: path below "applications" with "/" as "-"
   std::string file;  // full path of the file
   std::string type;  // "Application", "Link", "Directory" ...
   std::u16string name;     // Name in the user's language
+  std::u16string generic_name;  // GenericName in the user's language ("Web Browser")
   std::u16string comment;  // Comment in the user's language
   std::vector<std::u16string> keywords;  // Keywords in the user's language
   std::string exec;         // Exec with its string escapes undone; field codes kept
@@ -27,6 +37,9 @@ struct DesktopEntry {
   std::vector<std::string> mime_types;
   std::vector<std::string> only_show_in;
   std::vector<std::string> not_show_in;
+  // The actions named by "Actions=" that have a group with a Name and an
+  // Exec, in the order "Actions=" names them.
+  std::vector<DesktopAction> actions;
   bool no_display = false;
   bool hidden = false;
   bool terminal = false;

@@ -71,6 +71,10 @@ std::string terminal_program();
 // process id is remembered with the entry (program_identity.h). False when
 // nothing could be started.
 bool launch_entry(const DesktopEntry& entry, const std::vector<std::string>& files);
+// Starts one of the entry's own actions (by its id) as launch_entry starts
+// the entry: the action's Exec in the entry's Path, terminal and
+// environment. False when the entry has no such action or it could not start.
+bool launch_action(const DesktopEntry& entry, std::string_view action_id);
 
 // Opens a file, folder or URL with the desktop's opener (xdg-open).
 bool open_with_desktop(const std::string& file_or_url);

@@ -110,6 +110,8 @@ void Node::load(const Properties& skin, NodeRecord record) {
     const NodeRecord child_record = skin.child_record(record, i);
     Node* child = skin::create_node(skin.get_string(child_record, u"type", u""), this);
     child->load(skin, child_record);
+    // The key focus's own mark shows only on the focused element.
+    if (child->name() == u"#focus") child->set_visible(false);
   }
   const std::u16string animation = skin.get_string(record, u"visibility_animation", u"");
   if (!animation.empty()) set_visibility_animation(make_animation(animation));

@@ -51,22 +51,22 @@ TEST_F(MenusTest, ItemMenuOffersWhatFitsTheItem) {
   // Favourites: the running program (running non-favourites join them).
   hold(u"Running");
   EXPECT_EQ(screen.selected_item().name, u"Running");
-  EXPECT_EQ(menu_keys(), (Keys{u"AppSwitch", u"AppFavoritesAdd", u"AppClose", u"Cancel"}));
+  EXPECT_EQ(menu_keys(), (Keys{u"AppSwitch", u"AppFavoritesAdd", u"AppClose", u"AppHide", u"Cancel"}));
   EXPECT_EQ(screen.menu().entries().back().row, u"MenuElementCancel");
   tap(cancel());
   ASSERT_EQ(top(), &screen);
   // Applications: Plain, Vantoro (the launcher stays there although it runs).
   hold(u"Plain");
-  EXPECT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesAdd", u"Cancel"}));
+  EXPECT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesAdd", u"AppHide", u"Cancel"}));
   tap(cancel());
   hold(u"Vantoro");
   EXPECT_EQ(screen.selected_item().name, u"Vantoro");
-  EXPECT_EQ(menu_keys(), (Keys{u"AppFavoritesAdd", u"AppClose", u"Cancel"}));
+  EXPECT_EQ(menu_keys(), (Keys{u"AppFavoritesAdd", u"AppClose", u"AppHide", u"Cancel"}));
   tap(cancel());
   // Settings: an applet is a favourite by its applet id.
   hold(u"Alpha");
   EXPECT_TRUE(screen.selected_item().is_applet());
-  EXPECT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesAdd", u"Cancel"}));
+  EXPECT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesAdd", u"AppHide", u"Cancel"}));
 }
 
 TEST_F(MenusTest, FavouritesAreAddedAndRemovedByTheirKeys) {
@@ -96,7 +96,7 @@ TEST_F(MenusTest, AFavouriteThatCannotBeSavedIsSaidOnScreen) {
   add_program("plain.desktop", "Plain", "true");
   MainScreen& screen = start();
   hold(u"Plain");
-  ASSERT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesAdd", u"Cancel"}));
+  ASSERT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesAdd", u"AppHide", u"Cancel"}));
   {
     FileSizeLimit full_disk(0);
     tap(skin_.translate(u"AppFavoritesAdd"));
@@ -118,7 +118,7 @@ TEST_F(MenusTest, UninstallAsksFirst) {
   // The first row, not a choice, says what goes.
   EXPECT_EQ(page(u"AppUninstall", &caption), (Keys{u"AppUninstallWhat", u"AppReallyUninstall", u"Cancel"}));
   EXPECT_EQ(caption, u"Plain");
-  EXPECT_EQ(screen_->menu().entries().size(), 3u) << "the item menu itself is unchanged";
+  EXPECT_EQ(screen_->menu().entries().size(), 4u) << "the item menu itself is unchanged";
 }
 
 TEST_F(MenusTest, MainMenuPages) {
@@ -288,14 +288,14 @@ TEST_F(MenusTest, UninstallWaiterRunsTheServiceAndRefills) {
   write_string(u"HKEY_LOCAL_MACHINE\\Security\\AppInstall\\Example App\\ExecutableFiles", path16(program), u"");
   MainScreen& screen = start();
   hold(u"Removable");
-  EXPECT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesAdd", u"AppUninstall", u"Cancel"}));
+  EXPECT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesAdd", u"AppUninstall", u"AppHide", u"Cancel"}));
   page(u"AppReallyUninstall");
   ASSERT_EQ(top(), &screen.uninstall_waiter());
   EXPECT_EQ(screen.uninstall_waiter().uninstall_name(), u"Example App");
   for (int i = 0; i < 50 && top() == &screen.uninstall_waiter(); ++i) frame();
   EXPECT_NE(top(), &screen.uninstall_waiter());
   EXPECT_EQ(screen.tasks().applications_list().size(), 1u) << "the service removed nothing: the program stays";
-  EXPECT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesAdd", u"AppUninstall", u"Cancel"}))
+  EXPECT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesAdd", u"AppUninstall", u"AppHide", u"Cancel"}))
       << "the service said it succeeded: no failure page";
 }
 

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "input/key_names.h"
+#include "platform/virtual_keys.h"
 #include "launcher/unlock_button.h"
 #include "widgets/button/button.h"
 #include "widgets/old_text/old_text.h"
@@ -165,6 +167,50 @@ void ScreenFixture::tap(int32_t x, int32_t y) {
   press(x, y);
   frame();
   release(x, y);
+  frame();
+}
+
+namespace {
+
+platform::Event key_event(std::string_view name, platform::EventType type) {
+  uint32_t code = 0;
+  EXPECT_TRUE(parse_key_name(name, code)) << name;
+  platform::Event event;
+  event.type = type;
+  event.virtual_key = virtual_key_for(code);
+  return event;
+}
+
+}  // namespace
+
+void ScreenFixture::key_down(std::string_view name) {
+  app_->host().dispatch(key_event(name, platform::EventType::key_down));
+}
+
+void ScreenFixture::key_up(std::string_view name) { app_->host().dispatch(key_event(name, platform::EventType::key_up)); }
+
+void ScreenFixture::key(std::string_view name) {
+  key_down(name);
+  frame();
+  key_up(name);
+  frame();
+}
+
+void ScreenFixture::escape() {
+  platform::Event event;
+  event.type = platform::EventType::key_down;
+  event.virtual_key = vk::escape;
+  app_->host().dispatch(event);
+  event.type = platform::EventType::key_up;
+  app_->host().dispatch(event);
+  frame();
+}
+
+void ScreenFixture::type(const std::u16string& text) {
+  platform::Event event;
+  event.type = platform::EventType::text;
+  event.text = text;
+  app_->host().dispatch(event);
   frame();
 }
 

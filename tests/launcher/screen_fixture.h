@@ -39,6 +39,16 @@ class ScreenFixture : public ::testing::Test {
   void tap(std::u16string_view shown);
   // Holds until the item menu opens, then lets go.
   void hold(std::u16string_view shown);
+  // A key by its name ("Down", "Enter", "Backspace", "SOFT_LEFT", "*"), as
+  // the window host gets it from the display: down, up, or a press (down, a
+  // frame, up, a frame).
+  void key_down(std::string_view name);
+  void key_up(std::string_view name);
+  void key(std::string_view name);
+  // The escape key (the phone's back key), which shares Backspace's code.
+  void escape();
+  // Typed text, as the display delivers it, a frame after.
+  void type(const std::u16string& text);
   // Moves the virtual clock and runs the timers that came due.
   void advance(uint32_t milliseconds);
   uint16_t pixel(int32_t x, int32_t y) const;

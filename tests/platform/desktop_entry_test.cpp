@@ -29,6 +29,28 @@ TEST(DesktopEntryParser, NamePicksTheMostSpecificLocale) {
     EXPECT_EQ(parse(std::string("[Desktop Entry]\n") + c.keys, kGerman).name, c.expected) << c.keys;
 }
 
+TEST(DesktopEntryParser, ActionsInTheOrderActionsNamesThemEachFromItsGroup) {
+  const DesktopEntry e = parse(
+      "[Desktop Entry]\nName=Browser\nGenericName=Web Browser\nGenericName[de]=Webbrowser\nExec=browser %u\n"
+      "Actions=private;window;missing;noexec;\n"
+      "[Desktop Action window]\nName=New Window\nName[de]=Neues Fenster\nExec=browser --new-window\n"
+      "[Desktop Action private]\nName=New Private Window\nExec=browser --private\nIcon=private\n"
+      "[Desktop Action noexec]\nName=Nothing to run\n"
+      "[Desktop Action unnamed]\nExec=browser --unnamed\n",
+      kGerman);
+  EXPECT_EQ(e.exec, "browser %u") << "an action's Exec is its own";
+  EXPECT_EQ(e.generic_name, u"Webbrowser");
+  ASSERT_EQ(e.actions.size(), 2u);
+  EXPECT_EQ(e.actions[0].id, "private");
+  EXPECT_EQ(e.actions[0].name, u"New Private Window");
+  EXPECT_EQ(e.actions[0].exec, "browser --private");
+  EXPECT_EQ(e.actions[0].icon, "private");
+  EXPECT_EQ(e.actions[1].id, "window");
+  EXPECT_EQ(e.actions[1].name, u"Neues Fenster");
+  // A group that Actions= does not name is not offered.
+  EXPECT_TRUE(parse("[Desktop Entry]\nName=A\n[Desktop Action x]\nName=X\nExec=x\n").actions.empty());
+}
+
 TEST(UserLocaleKeys, FollowTheEnvironmentMostSpecificFirst) {
   XdgFixture xdg;
   xdg.set_env("LANG", "de_AT.UTF-8@euro");

@@ -33,6 +33,8 @@ const char16_t* const kScreenKeys[] = {
     u"RunAtStartup", u"OK",              u"StartFailed",        u"NothingSetUp",   u"NoSettingsPanel",
     u"HelpFailed",  u"FavoritesNotSaved", u"NoPowerLock",
     u"UninstallFailed", u"UninstallRefused",
+    u"KeyUnlockHint", u"SearchNothing", u"AppHide", u"HiddenPrograms",
+    u"HiddenNone",  u"AppMoveLeft",      u"AppMoveRight",
 };
 
 LanguageTable load(const std::string& language) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "input/key_names.h"
 #include "widgets/menu_panel/menu_row.h"
 #include "widgets/text/text.h"
 
@@ -71,6 +72,28 @@ void MenuPanel::open(const std::u16string& key, const std::u16string& caption_te
   panel_->show(true);
 }
 
+void MenuPanel::close() {
+  entries_.clear();
+  panel_->set_visible(false);
+  vlist_->reset(0);
+  host()->remove_form(*this);
+}
+
+bool MenuPanel::on_key(const KeyEvent& event) {
+  if (Form::on_key(event)) return true;
+  if (event.key != key::backspace) return false;
+  if (event.pressed && event.first) close();
+  return true;
+}
+
+bool MenuPanel::on_pointer_button(const PointerEvent& event) {
+  const bool outside = event.pressed && !event.cancelled && captured().empty() &&
+                       !panel_->contains(Point(event.x, event.y));
+  if (!outside) return Form::on_pointer_button(event);
+  close();
+  return true;
+}
+
 void MenuPanel::item_clicked(VList&, int32_t index) {
   if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return;
   const MenuEntry entry = entries_[static_cast<size_t>(index)];
@@ -80,4 +103,8 @@ void MenuPanel::item_clicked(VList&, int32_t index) {
 std::unique_ptr<VListRow> MenuPanel::create_item(VList&, int32_t index) {
   if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return nullptr;
   return std::make_unique<MenuRow>(*this);
+}
+
+bool MenuPanel::row_takes_focus(const VList&, int32_t index) const {
+  return index >= 0 && static_cast<size_t>(index) < entries_.size() && entries_[static_cast<size_t>(index)].enabled;
 }

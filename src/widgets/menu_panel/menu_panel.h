@@ -37,10 +37,18 @@ class MenuPanel : public ReloadListener, public Form, public VListSource {
   // the same keys as the one shown is refreshed in place; an empty page
   // closes the menu.
   void open(const std::u16string& key, const std::u16string& caption_text, bool push);
+  // Closes the menu as its Cancel entry does: no command runs.
+  void close();
+
+  // Back closes the menu, and so does a press outside its panel.
+  bool on_key(const KeyEvent& event) override;
+  bool on_pointer_button(const PointerEvent& event) override;
 
   // The list's data source.
   void item_clicked(VList& list, int32_t index) override;
   std::unique_ptr<VListRow> create_item(VList& list, int32_t index) override;
+  // Enabled entries take the key focus.
+  bool row_takes_focus(const VList& list, int32_t index) const override;
 
   const std::vector<MenuEntry>& entries() const { return entries_; }
   const Properties& skin() const { return skin_; }

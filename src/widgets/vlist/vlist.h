@@ -55,6 +55,10 @@ class VList : public Node {
   // Lays the list out from row index (clamped to 0..count) at the top.
   // Ignored while a row is pressed.
   void scroll_to(int32_t index);
+  // Scrolls as little as it takes to show the whole row of index (rows
+  // above come in at the top, rows below at the bottom) and materialises the
+  // rows on screen. Ignored while a row is pressed.
+  void scroll_into_view(int32_t index);
   // The source gained a row at index (0..count; else std::out_of_range).
   // Rows on screen make room for it, and it grows in.
   void inserted(int32_t index);

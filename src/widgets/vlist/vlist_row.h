@@ -44,4 +44,7 @@ class VListSource {
   // A new row for index, bound later by the list; null when the index no
   // longer exists (the list then shrinks by one).
   virtual std::unique_ptr<VListRow> create_item(VList& list, int32_t index) = 0;
+  // Whether the row of index, which has no buttons of its own, can take the
+  // key focus and be chosen as a whole (a menu entry); not a separator.
+  virtual bool row_takes_focus(const VList& list, int32_t index) const;
 };

@@ -1,6 +1,7 @@
 // Parser of the "Desktop Entry" group: key=value lines, localised keys
 // Name[ll_CC@mod], the value escapes and ";"-separated lists.
 #include <cstdlib>
+#include <optional>
 
 #include "platform/desktop_entries.h"
 #include "base/utf.h"
@@ -79,23 +80,46 @@ struct Localised {
   }
 };
 
+struct ActionFields {
+  std::string id;
+  Localised name;
+  std::string exec, icon;
+};
+
 struct Fields {
   DesktopEntry entry;
-  Localised name, comment, keywords;
+  Localised name, generic_name, comment, keywords;
+  std::vector<std::string> action_ids;
+  std::vector<ActionFields> actions;  // the action groups, as found
 };
+
+// The rank of a key's locale among the user's (lower is better); the
+// unlocalised key ranks last; none for a language the user does not read.
+std::optional<size_t> locale_rank(std::string_view locale, const std::vector<std::string>& locale_keys) {
+  if (locale.empty()) return locale_keys.size();
+  for (size_t i = 0; i < locale_keys.size(); ++i)
+    if (locale_keys[i] == locale) return i;
+  return std::nullopt;
+}
+
+void apply_action(ActionFields& action, std::string_view key, std::string_view locale, std::string_view raw,
+                  const std::vector<std::string>& locale_keys) {
+  const std::optional<size_t> rank = locale_rank(locale, locale_keys);
+  if (!rank) return;
+  if (key == "Name") return action.name.offer(raw, *rank);
+  if (!locale.empty()) return;
+  if (key == "Exec") action.exec = unescape(raw, false);
+  else if (key == "Icon") action.icon = unescape(raw, false);
+}
 
 void apply(Fields& fields, std::string_view key, std::string_view locale, std::string_view raw,
            const std::vector<std::string>& locale_keys) {
-  size_t rank = locale_keys.size();  // the unlocalised value
-  if (!locale.empty()) {
-    rank = SIZE_MAX;
-    for (size_t i = 0; i < locale_keys.size(); ++i)
-      if (locale_keys[i] == locale) rank = i;
-    if (rank == SIZE_MAX) return;  // a language the user does not read
-  }
-  if (key == "Name") return fields.name.offer(raw, rank);
-  if (key == "Comment") return fields.comment.offer(raw, rank);
-  if (key == "Keywords") return fields.keywords.offer(raw, rank);
+  const std::optional<size_t> rank = locale_rank(locale, locale_keys);
+  if (!rank) return;  // a language the user does not read
+  if (key == "Name") return fields.name.offer(raw, *rank);
+  if (key == "GenericName") return fields.generic_name.offer(raw, *rank);
+  if (key == "Comment") return fields.comment.offer(raw, *rank);
+  if (key == "Keywords") return fields.keywords.offer(raw, *rank);
   if (!locale.empty()) return;
   DesktopEntry& e = fields.entry;
   if (key == "Type") e.type = unescape(raw, false);
@@ -113,6 +137,20 @@ void apply(Fields& fields, std::string_view key, std::string_view locale, std::s
   else if (key == "NoDisplay") e.no_display = is_true(raw);
   else if (key == "Hidden") e.hidden = is_true(raw);
   else if (key == "Terminal") e.terminal = is_true(raw);
+  else if (key == "Actions") fields.action_ids = split_list(raw);
+}
+
+// The actions that "Actions=" names and a group describes well enough to run.
+std::vector<DesktopAction> named_actions(const Fields& fields) {
+  std::vector<DesktopAction> actions;
+  for (const std::string& id : fields.action_ids) {
+    for (const ActionFields& group : fields.actions) {
+      if (group.id != id || !group.name.set || group.exec.empty()) continue;
+      actions.push_back({id, from_utf8(unescape(group.name.value, false)), group.exec, group.icon});
+      break;
+    }
+  }
+  return actions;
 }
 
 // "Name[de_AT]" -> ("Name", "de_AT"); false for a malformed key.
@@ -177,8 +215,10 @@ std::vector<std::string> user_locale_keys() {
 std::optional<DesktopEntry> parse_desktop_entry(std::string_view text, const std::vector<std::string>& locale_keys) {
   if (text.size() > kMaxEntryBytes) return std::nullopt;
   Fields fields;
+  constexpr std::string_view kActionGroup = "[Desktop Action ";
   bool in_entry = false;
   bool seen_group = false;
+  ActionFields* action = nullptr;  // the action group being read
   while (!text.empty()) {
     const size_t end = text.find('\n');
     std::string_view line = trim(text.substr(0, end));
@@ -190,9 +230,14 @@ std::optional<DesktopEntry> parse_desktop_entry(std::string_view text, const std
       in_entry = !seen_group && line == "[Desktop Entry]";
       if (!seen_group && !in_entry) return std::nullopt;
       seen_group = true;
+      action = nullptr;
+      if (line.starts_with(kActionGroup) && line.size() > kActionGroup.size() + 1) {
+        fields.actions.push_back({std::string(line.substr(kActionGroup.size(), line.size() - kActionGroup.size() - 1)), {}, {}, {}});
+        action = &fields.actions.back();
+      }
       continue;
     }
-    if (!in_entry) {
+    if (!in_entry && !action) {
       if (!seen_group) return std::nullopt;  // a key before any group: not a desktop entry
       continue;
     }
@@ -200,12 +245,19 @@ std::optional<DesktopEntry> parse_desktop_entry(std::string_view text, const std
     if (equals == std::string_view::npos) continue;
     std::string_view key, locale;
     if (!split_key(trim(line.substr(0, equals)), key, locale)) continue;
-    apply(fields, key, locale, trim(line.substr(equals + 1)), locale_keys);
+    const std::string_view value = trim(line.substr(equals + 1));
+    if (action) {
+      apply_action(*action, key, locale, value, locale_keys);
+    } else {
+      apply(fields, key, locale, value, locale_keys);
+    }
   }
   if (!seen_group) return std::nullopt;
   DesktopEntry& entry = fields.entry;
   entry.name = from_utf8(unescape(fields.name.value, false));
+  entry.generic_name = from_utf8(unescape(fields.generic_name.value, false));
   entry.comment = from_utf8(unescape(fields.comment.value, false));
+  entry.actions = named_actions(fields);
   for (const std::string& keyword : split_list(fields.keywords.value)) entry.keywords.push_back(from_utf8(keyword));
   return std::move(entry);
 }

@@ -164,3 +164,18 @@ bool launch_entry(const DesktopEntry& entry, const std::vector<std::string>& fil
 }
 
 }  // namespace platform
+
+namespace platform {
+
+bool launch_action(const DesktopEntry& entry, std::string_view action_id) {
+  for (const DesktopAction& action : entry.actions) {
+    if (action.id != action_id) continue;
+    DesktopEntry as_action = entry;
+    as_action.exec = action.exec;
+    if (!action.icon.empty()) as_action.icon = action.icon;
+    return launch_entry(as_action, {});
+  }
+  return false;
+}
+
+}  // namespace platform
