@@ -116,23 +116,34 @@ bool Catalogue::is_hidden(const std::u16string& key) const {
   return std::find(hidden_names_.begin(), hidden_names_.end(), key) != hidden_names_.end();
 }
 
-bool Catalogue::hide(const std::u16string& key) {
-  if (key.empty() || is_hidden(key)) return false;
+FavoriteChange Catalogue::hide(const std::u16string& key) {
+  if (key.empty() || is_hidden(key)) return FavoriteChange::unchanged;
   hidden_names_.push_back(key);
-  save_hidden_file();
+  if (!save_hidden_file()) {
+    hidden_names_.pop_back();
+    return FavoriteChange::not_saved;
+  }
   fill_favorites_and_applications();
-  return true;
+  return FavoriteChange::done;
 }
 
-bool Catalogue::show_hidden(const std::u16string& key) {
-  if (!std::erase(hidden_names_, key)) return false;
-  save_hidden_file();
+FavoriteChange Catalogue::show_hidden(const std::u16string& key) {
+  const auto at = std::find(hidden_names_.begin(), hidden_names_.end(), key);
+  if (at == hidden_names_.end()) return FavoriteChange::unchanged;
+  const size_t index = static_cast<size_t>(at - hidden_names_.begin());
+  hidden_names_.erase(at);
+  if (!save_hidden_file()) {
+    hidden_names_.insert(hidden_names_.begin() + static_cast<std::ptrdiff_t>(index), key);
+    return FavoriteChange::not_saved;
+  }
   fill_favorites_and_applications();
-  return true;
+  return FavoriteChange::done;
 }
 
-void Catalogue::save_hidden_file() {
-  if (!write_hidden(hidden_file_beside(files_.tasks_ini), hidden_names_)) log() << "hidden.ini not written\n";
+bool Catalogue::save_hidden_file() {
+  if (write_hidden(hidden_file_beside(files_.tasks_ini), hidden_names_)) return true;
+  log() << "hidden.ini not written\n";
+  return false;
 }
 
 bool Catalogue::save() {

@@ -17,11 +17,11 @@
 
 class ProgramIcons;
 
-// What a change of the favourites came to.
+// What a change of the favourites (or of the hidden programs) came to.
 enum class FavoriteChange {
   done,       // changed and saved
-  unchanged,  // already a favourite (add), or not one (remove)
-  not_saved,  // the favourites file could not be written: the list is as before
+  unchanged,  // already a favourite (add) or hidden, or not one (remove, show)
+  not_saved,  // its file could not be written: the list is as before
 };
 
 // Where the catalogue keeps its files and finds its sources.
@@ -67,10 +67,10 @@ class Catalogue {
 
   // Hidden programs and settings (hidden_programs.h): left out of the lists
   // unless they are favourites. Hiding a key that is hidden, or showing one
-  // that is not, changes nothing and is false; otherwise the file is written
-  // and the lists refilled.
-  bool hide(const std::u16string& key);
-  bool show_hidden(const std::u16string& key);
+  // that is not, changes nothing; otherwise the file is written and the lists
+  // refilled, or, when it cannot be written, the change is undone.
+  FavoriteChange hide(const std::u16string& key);
+  FavoriteChange show_hidden(const std::u16string& key);
   bool is_hidden(const std::u16string& key) const;
   // The items hidden now, by display name (filled with the lists).
   const std::vector<CatalogueItem>& hidden_list() const { return hidden_list_; }
@@ -112,7 +112,7 @@ class Catalogue {
   void save_settings_file();
   void read_favorites_file(std::string_view bytes);
   bool save_favorites_file();
-  void save_hidden_file();
+  bool save_hidden_file();
   void write_applets_txt();
   bool find_applet(std::initializer_list<std::u16string_view> ids, std::u16string& out_id) const;
   ProgramIcons& program_icons();

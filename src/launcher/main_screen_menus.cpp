@@ -98,7 +98,8 @@ void MainScreen::app_menu_entries(const std::u16string& key, std::u16string& cap
     refill_list();
     if (change == FavoriteChange::not_saved) failure_page(shown_name(item.name), u"FavoritesNotSaved", caption, entries);
   } else if (key == u"AppHide") {
-    tasks_->hide(item.favorite_key());
+    if (tasks_->hide(item.favorite_key()) == FavoriteChange::not_saved)
+      failure_page(shown_name(item.name), u"FavoritesNotSaved", caption, entries);
     refill_list();
   } else if (key == u"AppClose") {
     if (close_task(item) == CloseAction::quit_launcher) {
@@ -158,8 +159,12 @@ void MainScreen::main_menu_entries(const std::u16string& key, std::u16string& ca
   } else if (key == u"HiddenPrograms") {
     hidden_entries(caption, entries);
   } else if (key.starts_with(kShowPrefix)) {
-    tasks_->show_hidden(key.substr(kShowPrefix.size()));
+    const FavoriteChange change = tasks_->show_hidden(key.substr(kShowPrefix.size()));
     refill_list();
+    if (change == FavoriteChange::not_saved) {
+      failure_page(skin_.translate(u"HiddenPrograms"), u"FavoritesNotSaved", caption, entries);
+      return;
+    }
     // The page stays with the programs still hidden.
     hidden_entries(caption, entries);
   }

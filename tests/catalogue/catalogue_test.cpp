@@ -184,6 +184,24 @@ TEST(Catalogue, AFavouriteChangeThatCannotBeSavedIsUndone) {
   EXPECT_EQ(f.build()->favorite_names(), (Names{u"alpha", u"beta"}));
 }
 
+TEST(Catalogue, HidingOrShowingThatCannotBeSavedIsUndone) {
+  CatalogueFixture f;
+  const auto tasks = f.build();
+  ASSERT_EQ(tasks->hide(u"alpha"), FavoriteChange::done);
+  {
+    FileSizeLimit full_disk(0);
+    EXPECT_EQ(tasks->hide(u"beta"), FavoriteChange::not_saved);
+    EXPECT_EQ(tasks->show_hidden(u"alpha"), FavoriteChange::not_saved);
+  }
+  const auto next_start = f.build();
+  for (const Catalogue* catalogue : {tasks.get(), next_start.get()}) {
+    EXPECT_TRUE(catalogue->is_hidden(u"alpha"));
+    EXPECT_FALSE(catalogue->is_hidden(u"beta"));
+  }
+  EXPECT_EQ(tasks->show_hidden(u"alpha"), FavoriteChange::done);
+  EXPECT_EQ(tasks->show_hidden(u"alpha"), FavoriteChange::unchanged);
+}
+
 TEST(Catalogue, SecondStartTakesTargetsAppletsAndIconsFromTheCaches) {
   CatalogueFixture f;
   XdgFixture& xdg = f.xdg();
