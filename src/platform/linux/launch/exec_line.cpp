@@ -6,6 +6,7 @@
 
 #include "base/log.h"
 #include "platform/linux/launch/started_programs.h"
+#include "platform/linux/wayland/activation_token.h"
 #include "platform/process_launcher.h"
 #include "platform/program_identity.h"
 #include "base/utf.h"
@@ -17,7 +18,7 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 // What a child started from an entry is told about it, as GLib's launchers
 // do, so that its windows can be matched to the entry later (also by other
-// shells, and by us after a restart).
+// shells, and by us after a restart), and may take the focus when they come.
 std::vector<std::string> launch_environment(const DesktopEntry& entry) {
   std::vector<std::string> env{"GIO_LAUNCHED_DESKTOP_FILE=" + entry.file};
   const char* display = getenv("DISPLAY");
@@ -31,6 +32,10 @@ std::vector<std::string> launch_environment(const DesktopEntry& entry) {
       if (c == ' ' || c == '"' || c == '\\') c = '_';
     env.push_back("DESKTOP_STARTUP_ID=" + id);
   }
+  std::string app_id = entry.id;
+  if (app_id.ends_with(".desktop")) app_id.resize(app_id.size() - 8);
+  if (std::optional<std::string> token = wayland::request_activation_token(app_id))
+    env.push_back("XDG_ACTIVATION_TOKEN=" + *token);
   return env;
 }
 
