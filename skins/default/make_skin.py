@@ -230,7 +230,7 @@ def top_bar():
                     El("button", "time2", [
                         highlight(**box(1, 4, 1, 4)),
                         text("#text", points=10, bold=True),
-                    ], **size(58, 0)),
+                    ], **size(74, 0)),  # "12:59 PM" in bold 10 points
                     jump_buttons(),
                 ], **box(2, 0, 2, 1)),
                 **at(y="MIN_SIDE"), **size(0, TOP_BAR))
