@@ -63,7 +63,7 @@ Catalogue::Catalogue(CatalogueFiles files) : files_(std::move(files)), icons_cac
   favorite_names_.reserve(25);
   if (favorites_bytes) read_favorites_file(*favorites_bytes);
   log() << "Tasks::Tasks 4 ts=" << watch.lap() << "\n";
-  std::sort(favorite_names_.begin(), favorite_names_.end());
+  if (!favorites_ordered_) std::sort(favorite_names_.begin(), favorite_names_.end());
   log() << "Tasks::Tasks 5 ts=" << watch.lap() << "\n";
   if (const std::optional<std::string> hidden = read_bytes(hidden_file_beside(files_.tasks_ini)))
     hidden_names_ = read_hidden(*hidden);
@@ -104,6 +104,30 @@ bool Catalogue::remove_favorite(const std::u16string& key) {
   const auto it = std::find(favorite_names_.begin(), favorite_names_.end(), key);
   if (it == favorite_names_.end()) return false;
   favorite_names_.erase(it);
+  save();
+  fill_favorites_and_applications();
+  return true;
+}
+
+std::vector<std::u16string> Catalogue::shown_favorites() const {
+  std::vector<std::u16string> keys;
+  for (const CatalogueItem& item : favorites_list_)
+    if (item.favorite) keys.push_back(item.favorite_key());
+  return keys;
+}
+
+bool Catalogue::move_favorite(const std::u16string& key, int direction) {
+  std::vector<std::u16string> shown = shown_favorites();
+  const auto at = std::find(shown.begin(), shown.end(), key);
+  if (at == shown.end() || (direction < 0 && at == shown.begin()) || (direction > 0 && at + 1 == shown.end()))
+    return false;
+  std::iter_swap(at, direction < 0 ? at - 1 : at + 1);
+  // The shown favourites in their new order, then those that show nothing
+  // now (a program since removed), as they were.
+  for (const std::u16string& name : favorite_names_)
+    if (std::find(shown.begin(), shown.end(), name) == shown.end()) shown.push_back(name);
+  favorite_names_ = std::move(shown);
+  favorites_ordered_ = true;
   save();
   fill_favorites_and_applications();
   return true;
@@ -160,10 +184,11 @@ void Catalogue::read_favorites_file(std::string_view bytes) {
     log() << "tasks.ini is damaged: " << int32_t(read.names.size()) << " favourites recovered\n";
   }
   for (std::u16string& name : read.names) favorite_names_.push_back(std::move(name));
+  favorites_ordered_ = read.ordered;
 }
 
 void Catalogue::save_favorites_file() {
-  if (!write_file_if_changed(files_.tasks_ini, utf16le_file_bytes(favorites_text(favorite_names_))))
+  if (!write_file_if_changed(files_.tasks_ini, utf16le_file_bytes(favorites_text(favorite_names_, favorites_ordered_))))
     log() << "tasks.ini not written\n";
 }
 
