@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "base/damaged_file.h"
 #include "base/file.h"
@@ -63,7 +64,7 @@ Catalogue::Catalogue(CatalogueFiles files) : files_(std::move(files)), icons_cac
   favorite_names_.reserve(25);
   if (favorites_bytes) read_favorites_file(*favorites_bytes);
   log() << "Tasks::Tasks 4 ts=" << watch.lap() << "\n";
-  std::sort(favorite_names_.begin(), favorite_names_.end());
+  if (!favorites_ordered_) std::sort(favorite_names_.begin(), favorite_names_.end());
   log() << "Tasks::Tasks 5 ts=" << watch.lap() << "\n";
   if (const std::optional<std::string> hidden = read_bytes(hidden_file_beside(files_.tasks_ini)))
     hidden_names_ = read_hidden(*hidden);
@@ -108,6 +109,34 @@ FavoriteChange Catalogue::remove_favorite(const std::u16string& key) {
   favorite_names_.erase(it);
   const bool saved = save();
   if (!saved) favorite_names_.insert(favorite_names_.begin() + static_cast<std::ptrdiff_t>(at), key);
+  fill_favorites_and_applications();
+  return saved ? FavoriteChange::done : FavoriteChange::not_saved;
+}
+
+std::vector<std::u16string> Catalogue::shown_favorites() const {
+  std::vector<std::u16string> keys;
+  for (const CatalogueItem& item : favorites_list_)
+    if (item.favorite) keys.push_back(item.favorite_key());
+  return keys;
+}
+
+FavoriteChange Catalogue::move_favorite(const std::u16string& key, int direction) {
+  std::vector<std::u16string> shown = shown_favorites();
+  const auto at = std::find(shown.begin(), shown.end(), key);
+  if (at == shown.end() || (direction < 0 && at == shown.begin()) || (direction > 0 && at + 1 == shown.end()))
+    return FavoriteChange::unchanged;
+  std::iter_swap(at, direction < 0 ? at - 1 : at + 1);
+  // The shown favourites in their new order, then those that show nothing
+  // now (a program since removed), as they were.
+  for (const std::u16string& name : favorite_names_)
+    if (std::find(shown.begin(), shown.end(), name) == shown.end()) shown.push_back(name);
+  std::swap(favorite_names_, shown);
+  const bool was_ordered = std::exchange(favorites_ordered_, true);
+  const bool saved = save();
+  if (!saved) {
+    favorite_names_ = std::move(shown);
+    favorites_ordered_ = was_ordered;
+  }
   fill_favorites_and_applications();
   return saved ? FavoriteChange::done : FavoriteChange::not_saved;
 }
@@ -173,10 +202,12 @@ void Catalogue::read_favorites_file(std::string_view bytes) {
     log() << "tasks.ini is damaged: " << int32_t(read.names.size()) << " favourites recovered\n";
   }
   for (std::u16string& name : read.names) favorite_names_.push_back(std::move(name));
+  favorites_ordered_ = read.ordered;
 }
 
 bool Catalogue::save_favorites_file() {
-  if (write_file_if_changed(files_.tasks_ini, utf16le_file_bytes(favorites_text(favorite_names_)))) return true;
+  if (write_file_if_changed(files_.tasks_ini, utf16le_file_bytes(favorites_text(favorite_names_, favorites_ordered_))))
+    return true;
   log() << "tasks.ini not written\n";
   return false;
 }

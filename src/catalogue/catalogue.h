@@ -64,6 +64,14 @@ class Catalogue {
   // Erases the first occurrence of `key`; then save() and refill, as above.
   FavoriteChange remove_favorite(const std::u16string& key);
   bool is_favorite(const std::u16string& key) const;
+  // Moves a favourite one place towards the start (-1) or the end (+1) of
+  // the favourites as the list shows them; from then on they keep the
+  // user's order (kept in the favourites file) instead of the names' order.
+  // Unchanged when there is no place to go; undone when it cannot be saved.
+  FavoriteChange move_favorite(const std::u16string& key, int direction);
+  // The favourites' keys in the order the list shows them.
+  std::vector<std::u16string> shown_favorites() const;
+  bool favorites_ordered() const { return favorites_ordered_; }
 
   // Hidden programs and settings (hidden_programs.h): left out of the lists
   // unless they are favourites. Hiding a key that is hidden, or showing one
@@ -125,6 +133,7 @@ class Catalogue {
   IconsCache icons_cache_;
   std::vector<std::u16string> favorite_names_;
   std::vector<std::u16string> hidden_names_;
+  bool favorites_ordered_ = false;
   std::map<std::u16string, std::u16string> exe_map_;
   std::map<std::u16string, ShortcutInfo> shortcuts_;
   std::map<std::u16string, AppletInfo> applets_;

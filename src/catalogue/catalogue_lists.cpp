@@ -71,10 +71,19 @@ void Catalogue::fill_favorites_and_applications() {
   }
   out << "fill_favorites_and_applications() 4 ts=" << watch.lap() << "\n";
   const platform::Collation collation;
-  const auto applets = std::find_if(favorites_list_.begin(), favorites_list_.end(),
-                                    [](const CatalogueItem& item) { return item.is_applet(); });
-  sort_for_reading(favorites_list_.begin(), applets, collation);
-  sort_for_reading(applets, favorites_list_.end(), collation);
+  if (favorites_ordered_) {
+    // The user's order, programs and settings alike.
+    const auto place = [&](const CatalogueItem& item) {
+      return std::find(favorite_names_.begin(), favorite_names_.end(), item.favorite_key()) - favorite_names_.begin();
+    };
+    std::stable_sort(favorites_list_.begin(), favorites_list_.end(),
+                     [&](const CatalogueItem& a, const CatalogueItem& b) { return place(a) < place(b); });
+  } else {
+    const auto applets = std::find_if(favorites_list_.begin(), favorites_list_.end(),
+                                      [](const CatalogueItem& item) { return item.is_applet(); });
+    sort_for_reading(favorites_list_.begin(), applets, collation);
+    sort_for_reading(applets, favorites_list_.end(), collation);
+  }
   sort_for_reading(running_items.begin(), running_items.end(), collation);
   sort_for_reading(applications_list_.begin(), applications_list_.end(), collation);
   sort_for_reading(settings_list_.begin(), settings_list_.end(), collation);

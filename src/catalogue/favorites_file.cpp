@@ -1,6 +1,7 @@
 #include "catalogue/favorites_file.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "base/file.h"
 #include "gfx/font_chars.h"
@@ -9,6 +10,8 @@
 namespace {
 
 constexpr std::u16string_view kKey = u"favorite_name";
+constexpr std::u16string_view kOrderKey = u"favorite_order";
+constexpr std::u16string_view kUserOrder = u"user";
 
 bool is_blank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == 0xFEFF; }
 
@@ -26,16 +29,36 @@ bool has_foreign_units(std::u16string_view text) {
   return false;
 }
 
-// The favourites of a text read by the text-file rule; `damaged` when the
-// text holds foreign characters, a line holds another key, or a value holds
-// a key (a lost line end joined two entries).
+// The number after the key ("favorite_name12" -> 12); keys without one
+// come last.
+uint64_t number_of(std::u16string_view key) {
+  uint64_t number = 0;
+  if (key.size() == kKey.size() || key.size() > kKey.size() + 9) return UINT64_MAX;
+  for (char16_t c : key.substr(kKey.size())) {
+    if (c < u'0' || c > u'9') return UINT64_MAX;
+    number = number * 10 + (c - u'0');
+  }
+  return number;
+}
+
+// The favourites of a text read by the text-file rule, in the order of
+// their numbers; `damaged` when the text holds foreign characters, a line
+// holds another key, or a value holds a key (a lost line end joined two
+// entries).
 FavoritesRead read_clean(std::u16string_view text) {
   FavoritesRead read;
   read.damaged = has_foreign_units(text);
+  std::vector<std::pair<uint64_t, std::u16string>> numbered;
   for (const auto& [key, value] : parse_language_text(text)) {
+    if (key == kOrderKey) {
+      read.ordered = value == kUserOrder;
+      continue;
+    }
     if (!key.starts_with(kKey) || value.find(kKey) != std::u16string::npos) read.damaged = true;
-    if (key.starts_with(kKey)) read.names.push_back(value);
+    if (key.starts_with(kKey)) numbered.emplace_back(number_of(key), value);
   }
+  std::stable_sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [number, value] : numbered) read.names.push_back(std::move(value));
   return read;
 }
 
@@ -107,4 +130,8 @@ std::u16string numbered_lines(std::u16string_view key, const std::vector<std::u1
   return text;
 }
 
-std::u16string favorites_text(const std::vector<std::u16string>& names) { return numbered_lines(kKey, names); }
+std::u16string favorites_text(const std::vector<std::u16string>& names, bool ordered) {
+  std::u16string text = numbered_lines(kKey, names);
+  if (ordered) text.append(kOrderKey).append(u"\t").append(kUserOrder).append(u"\n");
+  return text;
+}

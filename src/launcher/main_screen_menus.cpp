@@ -1,6 +1,8 @@
 // The menus of the main screen: the item menu of a held icon, the main menu
 // with its settings, the profiles menu and the language list, all as pages
 // of one menu panel decided by get_entries.
+#include <algorithm>
+
 #include "app/application.h"
 #include "device/sound_profile.h"
 #include "launcher/about_screen.h"
@@ -83,8 +85,15 @@ void MainScreen::app_menu_entries(const std::u16string& key, std::u16string& cap
     add(entries, item.favorite ? u"AppFavoritesRemove" : u"AppFavoritesAdd");
     if (running) add(entries, u"AppClose");
     if (item.uninstallable()) add(entries, u"AppUninstall");
-    // A favourite stays in sight: it leaves the favourites first.
-    if (!item.favorite) add(entries, u"AppHide");
+    if (item.favorite) {
+      const std::vector<std::u16string> shown = tasks_->shown_favorites();
+      const auto at = std::find(shown.begin(), shown.end(), item.favorite_key());
+      if (at != shown.end() && at != shown.begin()) add(entries, u"AppMoveLeft");
+      if (at != shown.end() && at + 1 != shown.end()) add(entries, u"AppMoveRight");
+    } else {
+      // A favourite stays in sight: it leaves the favourites first.
+      add(entries, u"AppHide");
+    }
     add_cancel(entries);
   } else if (key == u"AppRun" || key == u"AppSwitch") {
     run_item(item);
@@ -97,6 +106,10 @@ void MainScreen::app_menu_entries(const std::u16string& key, std::u16string& cap
                                                              : tasks_->remove_favorite(item.favorite_key());
     refill_list();
     if (change == FavoriteChange::not_saved) failure_page(shown_name(item.name), u"FavoritesNotSaved", caption, entries);
+  } else if (key == u"AppMoveLeft" || key == u"AppMoveRight") {
+    if (tasks_->move_favorite(item.favorite_key(), key == u"AppMoveLeft" ? -1 : 1) == FavoriteChange::not_saved)
+      failure_page(shown_name(item.name), u"FavoritesNotSaved", caption, entries);
+    refill_list();
   } else if (key == u"AppHide") {
     if (tasks_->hide(item.favorite_key()) == FavoriteChange::not_saved)
       failure_page(shown_name(item.name), u"FavoritesNotSaved", caption, entries);

@@ -83,6 +83,32 @@ TEST_F(ItemMenuExtrasTest, HiddenProgramsLeaveTheListUntilShownAgainFromTheSetti
   EXPECT_EQ(read_text(path16(file)).value_or(u"?"), u"");
 }
 
+TEST_F(ItemMenuExtrasTest, AFavouriteMovesLeftAndRightFromItsMenu) {
+  for (const char* name : {"Alpha", "Beta", "Gamma"}) add_program(std::string(name) + ".desktop", name, "true");
+  MainScreen& screen = start();
+  for (const char16_t* name : {u"Alpha", u"Beta", u"Gamma"}) {
+    hold(name);
+    tap(skin_.translate(u"AppFavoritesAdd"));
+  }
+  ASSERT_EQ(names(screen.tasks().favorites_list()), (Keys{u"Alpha", u"Beta", u"Gamma"}));
+  hold(u"Alpha");
+  EXPECT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesRemove", u"AppMoveRight", u"Cancel"}));
+  tap(skin_.translate(u"Cancel"));
+  hold(u"Beta");
+  EXPECT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesRemove", u"AppMoveLeft", u"AppMoveRight", u"Cancel"}));
+  tap(skin_.translate(u"AppMoveRight"));
+  EXPECT_EQ(names(screen.tasks().favorites_list()), (Keys{u"Alpha", u"Gamma", u"Beta"}));
+  hold(u"Beta");
+  EXPECT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesRemove", u"AppMoveLeft", u"Cancel"}));
+  tap(skin_.translate(u"AppMoveLeft"));
+  EXPECT_EQ(top(), &screen);
+  EXPECT_EQ(names(screen.tasks().favorites_list()), (Keys{u"Alpha", u"Beta", u"Gamma"}));
+  // The icons show the new order.
+  hold(u"Gamma");
+  tap(skin_.translate(u"AppMoveLeft"));
+  EXPECT_LT(where(u"Gamma").x, where(u"Beta").x);
+}
+
 TEST(HiddenFile, KeysEachOnceSkippingOtherLines) {
   const std::u16string text = u"\xFEFFhidden_name0\t/a.desktop\nfavorite_name0\t/b.desktop\nhidden_name1\t\n"
                               u"hidden_name2 cplmain.cpl,16\nhidden_name3\t/a.desktop\n";

@@ -177,7 +177,7 @@ TEST_F(KeysTest, EnterTapsTheFocusedIconAndHoldingItOrTheContextKeyOpensItsMenu)
   ASSERT_EQ(top(), &screen.menu());
   EXPECT_EQ(screen.selected_item().name, u"Toucher");
   EXPECT_EQ(focused_text(), skin_.translate(u"AppRun"));
-  keys({"Down", "Down", "Down"});  // past "add to favourites" and "hide"
+  keys({"Down", "Down", "Down"});  // Run, Add to favourites, Hide, Cancel
   EXPECT_EQ(focused_text(), skin_.translate(u"Cancel"));
   key("Enter");
   EXPECT_EQ(top(), &screen);
