@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # fuzz/run.sh BUILD_FUZZ_DIR SECONDS: runs every fuzz target for SECONDS from
-# its seed corpus (fuzz/corpus/<name>, read only) and a working corpus of
+# its starting corpus (fuzz/corpus/<name>, read only) and a working corpus of
 # its own (BUILD_FUZZ_DIR/corpus/<name>). Fails when any target finds a
 # crash, a leak (but those of fuzz/lsan.supp) or an input slower than 10 s;
 # what it found is kept in BUILD_FUZZ_DIR/findings/.
@@ -8,7 +8,7 @@ set -u
 build=${1:?usage: fuzz/run.sh BUILD_FUZZ_DIR SECONDS}
 seconds=${2:?usage: fuzz/run.sh BUILD_FUZZ_DIR SECONDS}
 here=$(cd "$(dirname "$0")" && pwd)
-seeds=$here/corpus
+starting=$here/corpus
 export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 mkdir -p "$build/findings"
 failed=()
@@ -19,7 +19,7 @@ for target in "$build"/fuzz_*; do
   mkdir -p "$work"
   echo "== $name: $seconds s"
   corpora=("$work")
-  [[ -d $seeds/$name ]] && corpora+=("$seeds/$name")
+  [[ -d $starting/$name ]] && corpora+=("$starting/$name")
   if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$build/findings/$name-" "${corpora[@]}" >"$build/findings/$name.log" 2>&1; then
     failed+=("$name")
