@@ -38,21 +38,6 @@ bool file_exists(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::vector<std::string> data_folders() {
-  std::vector<std::string> folders{data_home()};
-  const char* dirs = getenv("XDG_DATA_DIRS");
-  std::string list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
-  size_t start = 0;
-  while (start <= list.size()) {
-    const size_t colon = list.find(':', start);
-    const std::string dir = list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-    if (!dir.empty() && dir[0] == '/') folders.push_back(dir);
-    if (colon == std::string::npos) break;
-    start = colon + 1;
-  }
-  return folders;
-}
-
 struct Candidate {
   size_t folder;  // index into the theme's sized folders
   std::string file;
