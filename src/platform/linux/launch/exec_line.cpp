@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/linux/launch/started_programs.h"
+#include "platform/linux/wayland/activation_token.h"
 #include "platform/process_launcher.h"
 #include "platform/program_identity.h"
 #include "base/utf.h"
@@ -16,9 +17,17 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 // What a child started from an entry is told about it, as GLib's launchers
 // do, so that its windows can be matched to the entry later (also by other
-// shells, and by us after a restart).
+// shells, and by us after a restart), and the start-up ids that let its
+// first window take the focus: the compositor's token on Wayland, an id of
+// ours on X11.
 std::vector<std::string> launch_environment(const DesktopEntry& entry) {
   std::vector<std::string> env{"GIO_LAUNCHED_DESKTOP_FILE=" + entry.file};
+  const char* wayland = getenv("WAYLAND_DISPLAY");
+  if (wayland && *wayland) {
+    const std::vector<std::string> ids = app_ids_of(entry);
+    const std::string token = wayland::new_activation_token(ids.empty() ? std::string() : ids.front());
+    if (!token.empty()) env.push_back("XDG_ACTIVATION_TOKEN=" + token);
+  }
   const char* display = getenv("DISPLAY");
   if (display && *display) {
     static std::atomic<unsigned> sequence{0};
