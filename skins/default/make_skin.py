@@ -345,6 +345,15 @@ def mark(name, x, **attrs):
     return image(name, picture("default/marks", x, 0, x + 16, 16), **size(16, 16), **attrs)
 
 
+def starting_dots():
+    def dot(d):
+        return node(f"dot{d}",
+                    image("unlit", picture("default/dots", 0, 0, 10, 10), alpha=0),
+                    image("red", picture("default/dots", 0, 10, 10, 20), alpha=0),
+                    **at("MIN_SIDE"), **size(10, 10), **near(12 * d, 0))
+    return node("starting", *[dot(d) for d in range(3)], **at("CENTER", "MAX_SIDE"), **size(34, 10), **far(0, 8))
+
+
 def icon_slot(i):
     mask_inner = (10, 10, 14, 14)
     return El("button", f"icon{i}", [
@@ -360,6 +369,8 @@ def icon_slot(i):
              mark("uninstallable", 32, **at("MIN_SIDE", "MAX_SIDE"), **near(-5, 0), **far(0, -5)),
              # Over the favourite mark: the count is the news.
              counter("badge"),
+             # While its program starts: dots lit one after the other.
+             starting_dots(),
              **at("CENTER", "MIN_SIDE"), **size(ICON, ICON), **near(0, 6)),
         fill("running", ACCENT, **at("CENTER", "MIN_SIDE"), **size(16, 3), **near(0, ICON + 9)),
         text("text", "", points=7, rgb=TEXT_SOFT, wrap=integer(1), valign=string("TOP"), ellipsis=integer(1),

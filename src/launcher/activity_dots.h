@@ -23,3 +23,8 @@ class ActivityDots {
   std::array<ElementRef<Node>, 3> reds_;
   int32_t lit_ = -1;
 };
+
+// Lights dot `lit` (0 to 2) of the dots below root and puts the others out,
+// where the skin has them: the small activity mark of an icon whose program
+// is starting.
+void light_dot(const Node& root, int32_t lit);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "launcher/activity_dots.h"
 #include "launcher/element_text.h"
 #include "launcher/main_screen.h"
 #include "widgets/image/image.h"
@@ -46,7 +47,7 @@ void IconRow::bind_slots() {
   if (auto* image = dynamic_cast<Image*>(icon(0)->find_child(u"image"))) default_picture_ = image->picture();
 }
 
-void IconRow::show_item(int32_t slot, const CatalogueItem* item, int32_t badge) {
+void IconRow::show_item(int32_t slot, const CatalogueItem* item, int32_t badge, bool starting) {
   Button* button = icon(slot);
   if (!button) return;
   button->set_visible(item != nullptr);
@@ -56,9 +57,18 @@ void IconRow::show_item(int32_t slot, const CatalogueItem* item, int32_t badge) 
   show_child(*button, u"favorite", item->favorite != 0);
   show_child(*button, u"uninstallable", item->uninstallable());
   show_child(*button, u"setting", item->favorite != 0 && item->path == kControlPanel);
+  show_child(*button, u"starting", starting);
   if (Node* counter = button->find_child(u"badge")) show_count(*counter, badge);
   if (auto* image = dynamic_cast<Image*>(button->find_child(u"image"))) {
     image->set_picture(item->icon.empty() ? default_picture_ : item->icon.picture());
+  }
+}
+
+void IconRow::light_starting(int32_t lit) {
+  for (int32_t slot = 0; slot < slot_count; ++slot) {
+    const Button* button = icon(slot);
+    const Node* mark = button ? button->find_child(u"starting") : nullptr;
+    if (mark && mark->shown()) light_dot(*mark, lit);
   }
 }
 

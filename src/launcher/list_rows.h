@@ -48,8 +48,11 @@ class IconRow final : public ListRow, public ButtonListener, public GeometryList
   // keeps the first slot's picture as the row's default picture.
   void bind_slots();
   // Shows item in the slot with the count its program shows on its icon
-  // (its "badge"), or hides the slot (null).
-  void show_item(int32_t slot, const CatalogueItem* item, int32_t badge = 0);
+  // (its "badge") and, while its program is starting, the icon's activity
+  // mark ("starting"), or hides the slot (null).
+  void show_item(int32_t slot, const CatalogueItem* item, int32_t badge = 0, bool starting = false);
+  // Lights dot `lit` of the activity marks that show.
+  void light_starting(int32_t lit);
   Button* icon(int32_t slot) const { return slots_[static_cast<size_t>(slot)].icon.get(); }
   // The slot's hold gauge ("long_wait"), if the skin has one.
   Progress* gauge(int32_t slot) const { return slots_[static_cast<size_t>(slot)].gauge.get(); }

@@ -28,6 +28,7 @@ namespace {
 
 constexpr char16_t kControlPanel[] = u"%windows%/ctlpnl.exe";
 constexpr double kWatchSeconds = 0.5;
+constexpr double kStartingDotSeconds = 0.3;
 
 }  // namespace
 
@@ -60,6 +61,7 @@ MainScreen::MainScreen(Properties& skin, CatalogueFiles catalogue)
       watch_timer_(this) {
   reload_skin(skin);
   watch_timer_.start(kWatchSeconds);
+  starts_.set_on_marks_ended([this] { refresh_rows(); });
   // The screen starts locked: its keys are taken from the start, not only
   // after a later lock.
   Application::instance().grab_hardware_keys(locked_);
@@ -238,6 +240,7 @@ void MainScreen::life_cycle(double dt) {
   Form::life_cycle(dt);
   update_clock(false);
   keep_search_input();
+  step_starting_marks(dt);
   uninstall_waiter_->finish_if_done();
   show_pending_notice();
   Button* held = held_icon_.get();
@@ -275,6 +278,7 @@ void MainScreen::on_timer(Timer* timer, int32_t) {
       tasks_->scan_programs();
       refill_list();
     }
+    watch_starts();
     watch_timer_.start(kWatchSeconds);
   }
 }
@@ -341,10 +345,44 @@ void MainScreen::run_quick_program(int32_t button) {
 void MainScreen::run_item(const CatalogueItem& item) {
   Application::instance().idle_until_input();
   // Programs here do not keep to one instance by themselves: a program that
-  // has a window is brought to the front.
+  // has a window is brought to the front. One that starts is marked so on
+  // its icon until its window shows.
   const StartKind kind = item.is_applet() ? StartKind::settings_panel : StartKind::program;
-  starts_.run(kind, shown_name(item.name),
-              [&] { return item.running() ? switch_to_task(item) : execute_file(item.path, item.arguments); });
+  starts_.run(
+      kind, shown_name(item.name), [&] { return item.running() ? switch_to_task(item) : execute_file(item.path, item.arguments); },
+      item.is_applet() ? u"" : item.path);
+  refresh_rows();
+}
+
+void MainScreen::watch_starts() {
+  if (starts_.marked().empty()) return;
+  refill_list();  // the windows open now
+  bool shown = false;
+  for (const std::u16string& path : starts_.marked()) {
+    for (const auto* list : {&tasks_->favorites_list(), &tasks_->applications_list()}) {
+      const auto item = std::find_if(list->begin(), list->end(), [&](const CatalogueItem& i) { return i.path == path; });
+      if (item == list->end() || !item->running()) continue;
+      starts_.unmark(path);
+      shown = true;
+    }
+  }
+  if (shown) refresh_rows();
+}
+
+void MainScreen::refresh_rows() {
+  std::vector<int32_t> shown;
+  for (const auto& row : list_->rows())
+    if (row->index() >= 0) shown.push_back(row->index());
+  for (int32_t index : shown) list_->refresh(index);
+}
+
+// The dots of the starting marks light one after the other.
+void MainScreen::step_starting_marks(double dt) {
+  if (starts_.marked().empty()) return;
+  starting_clock_ += dt;
+  const int32_t lit = static_cast<int32_t>(starting_clock_ / kStartingDotSeconds) % 3;
+  for (const auto& row : list_->rows())
+    if (auto* icons = dynamic_cast<IconRow*>(row.get())) icons->light_starting(lit);
 }
 
 void MainScreen::on_state_click(CheckBox&, const ClickInfo&) { open_menu(u"ProfilesMenu"); }

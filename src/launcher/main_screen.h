@@ -136,6 +136,8 @@ class MainScreen final : public KeyedForm,
 
   // Opens a menu page as an overlay ("AppMenu", "MainMenu", "ProfilesMenu").
   void open_menu(const std::u16string& key);
+  // Whether the program is starting (its icon shows the activity mark).
+  bool starting(const std::u16string& path) const { return starts_.starting(path); }
   // Opens the help page named by the language with the desktop's program
   // for HTML; where there is none, or it fails, shows the page's text here.
   void show_help();
@@ -204,6 +206,11 @@ class MainScreen final : public KeyedForm,
   void focus_first_found();
   void keep_search_input();
   void release_hold();
+  // The starts under way end when their program's window shows.
+  void watch_starts();
+  void step_starting_marks(double dt);
+  // Binds every row on screen again.
+  void refresh_rows();
 
   // The menus (main_screen_menus.cpp).
   void app_menu_entries(const std::u16string& key, std::u16string& caption, std::vector<MenuEntry>& entries);
@@ -304,4 +311,5 @@ class MainScreen final : public KeyedForm,
   std::u16string failure_caption_;  // the failure page shown last
   std::u16string failure_key_;
   Timer watch_timer_;
+  double starting_clock_ = 0;  // seconds the starting marks have blinked
 };

@@ -54,7 +54,7 @@ void MainScreen::bind_row(ListRow& row, bool) {
 void MainScreen::bind_icon_row(IconRow& row) {
   for (int32_t slot = 0; slot < IconRow::slot_count; ++slot) {
     const CatalogueItem* item = item_in_row(row.index(), slot);
-    row.show_item(slot, item, item ? badges_.count_for(item->path) : 0);
+    row.show_item(slot, item, item ? badges_.count_for(item->path) : 0, item && starts_.starting(item->path));
   }
 }
 

@@ -1,8 +1,8 @@
 // The launcher program on a headless sway, as it runs on a Linux phone: it
 // draws, marks a running client by its app id, switches to it and closes it
 // through the compositor's foreign toplevels, lays a rotated screen out
-// landscape, comes up full-screen from its autostart entry, and comes to the
-// front when it locks.
+// landscape, comes up full-screen from its autostart entry, comes to the
+// front when it locks, and passes the compositor's start-up token on.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -164,6 +164,19 @@ TEST_F(WaylandProgramTest, AutostartEntryStartsFullScreenAndLocked) {
   EXPECT_TRUE(eventually([&] { return sway_field(node("vantoro"), "fullscreen_mode") == "1"; })) << sway_.tree();
   EXPECT_EQ(pixel_at(file("start.png"), 240, 400), kLockPanel);
   launcher.stop();
+}
+
+// The compositor's start-up token goes to the program, so that its first
+// window may take the focus.
+TEST_F(WaylandProgramTest, AStartedProgramGetsAnActivationToken) {
+  const fs::path token = work_.path() / "token";
+  add_program("tokened.desktop", "Tokened", "sh -c \"printenv XDG_ACTIVATION_TOKEN > " + token.string() + "\"");
+  LauncherProcess launcher = run_script_in_session(
+      "wait 12\ntap " + std::to_string(kIconX) + " " + std::to_string(kFirstRowWithoutFavourites + 30) + "\npause 3000\n",
+      {"--size", "240x320"});
+  EXPECT_TRUE(eventually([&] { return fs::exists(token) && fs::file_size(token) > 1; })) << launcher.output();
+  EXPECT_EQ(launcher.wait(), 0);
+  EXPECT_EQ(log_text().find(u"no activation token"), std::u16string::npos);
 }
 
 TEST_F(WaylandProgramTest, LockBringsTheLauncherToTheFront) {
