@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the reference pictures of this folder: the main screen, the main
-# menu, the lock screen and the close waiter at three screen sizes, from the
+# menu, the lock screen and the close waiter at three screen sizes, the key
+# focus and the search row, from the
 # launcher of a build folder with a small demonstration desktop.
 #   docs/screenshots/make_screenshots.sh [BUILD]   (default: build)
 # The pictures are for people to look at; no test compares them.
@@ -61,4 +62,8 @@ for size in 240x320 480x800 800x480; do
   shot "$size" lock "" autorun
   shot "$size" waiter "hold ${icon[$size]} 15\nwait 3\nsettle\ntap ${close[$size]}\nwait 12"
 done
+# Without touch: the key focus after a few arrow keys, and the search row
+# after typing three letters.
+shot 480x800 focus "key Down\nwait 3\nkey Down\nwait 3\nkey Right\nwait 3\nsettle"
+shot 480x800 search "text cal\nwait 5\nsettle"
 echo "Pictures written to $here"
