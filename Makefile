@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build runtime run test test-asan bench fuzz clean install
+.PHONY: all deps configure build runtime run test test-asan bench fuzz fuzz-run clean install
 
 all: build
 
@@ -40,8 +40,17 @@ bench: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target vantoro_benchmarks
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
-fuzz:
-	$(MAKE) build BUILD=build-fuzz CMAKE_FLAGS="-DVANTORO_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++"
+# The fuzz targets only (build-fuzz/fuzz/fuzz_*), with clang and the sanitizers.
+FUZZ_BUILD ?= build-fuzz
+fuzz: deps
+	test -f $(FUZZ_BUILD)/build.ninja || cmake -S . -B $(FUZZ_BUILD) -G Ninja -DVANTORO_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+
+# Every fuzz target for SECONDS (default 60) from its corpus; fails on any finding.
+SECONDS ?= 60
+fuzz-run: fuzz
+	fuzz/run.sh $(FUZZ_BUILD)/fuzz $(SECONDS)
 
 clean:
 	rm -rf $(BUILD)

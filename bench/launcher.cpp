@@ -1,10 +1,14 @@
-// The launcher program over a desktop of 300 programs with theme icons:
-// start to the first frame of the main screen, cold (no caches) and warm
-// (the caches of the previous start present), its resident memory after
-// start, and the processor time it takes while it sits idle on the main
-// screen. The program runs headless (SDL's offscreen driver) in real time;
-// the first frame is the log line the main screen writes when it first
-// draws, stamped with the same monotonic clock as the start here.
+// The launcher program over a desktop of 300 programs with theme icons, each
+// figure printed against its goal: start to the first frame of the main
+// screen, cold (no caches) and warm (the caches of the previous start
+// present), with the resident memory after it; idle on the main screen, the
+// wake-ups per second of all its threads and the processor time per minute;
+// and with the display dark (the unattended power state), the frames drawn,
+// whether the lock still came, and the first frame after the device resumes.
+// The program runs headless (SDL's offscreen driver) in real time; the first
+// frame is the log line the main screen writes when it first draws, stamped
+// with the same monotonic clock as the start here. Frames shown are counted
+// as the offscreen driver saves them, one picture file each.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,8 +26,11 @@
 #include <vector>
 
 #include "base/file.h"
-#include "platform/registry.h"
 #include "base/utf.h"
+#include "device/power_record.h"
+#include "platform/power_queue.h"
+#include "platform/registry.h"
+#include "process_probe.h"
 
 namespace {
 
@@ -77,7 +84,6 @@ class Desktop {
     set("DPKG_ADMINDIR", root_ / "dpkg");
     setenv("XDG_DATA_DIRS", "/usr/share", 1);
     setenv("VANTORO_ICON_THEME", "Adwaita", 1);
-    setenv("VANTORO_POWER_QUEUE", ("/vantoro-bench-" + std::to_string(getpid())).c_str(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
@@ -88,6 +94,7 @@ class Desktop {
     fs::remove_all(root_, ignored);
   }
 
+  fs::path root() const { return root_; }
   fs::path app() const { return root_ / "app"; }
   fs::path log_file() const { return root_ / "state/vantoro/vantoro.txt"; }
   void remove_caches() const {
@@ -104,14 +111,25 @@ Desktop& desktop() {
   return shared;
 }
 
-// One run of the launcher, from its start to its stop.
+// One run of the launcher, from its start to its stop. With `save_frames`
+// it runs in a folder of its own where the offscreen driver saves every
+// frame shown as a picture file.
 class Launcher {
  public:
-  Launcher() {
+  explicit Launcher(bool save_frames = false) {
     fs::remove(desktop().log_file());
+    if (save_frames) {
+      frames_ = desktop().root() / "frames";
+      fs::remove_all(frames_);
+      fs::create_directories(frames_);
+    }
     started_ = now_ms();
     pid_ = fork();
     if (pid_ == 0) {
+      if (save_frames) {
+        setenv("SDL_VIDEO_OFFSCREEN_SAVE_FRAMES", "1", 1);
+        if (chdir(frames_.c_str()) != 0) _exit(126);
+      }
       const std::string program = (desktop().app() / "vantoro").string();
       execl(program.c_str(), program.c_str(), "--size", "480x800", nullptr);
       _exit(127);
@@ -120,6 +138,7 @@ class Launcher {
   ~Launcher() {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
+    if (!frames_.empty()) fs::remove_all(frames_);
   }
 
   // Milliseconds from the start to the main screen's first frame; none
@@ -127,7 +146,7 @@ class Launcher {
   std::optional<unsigned> first_frame() const {
     const std::u16string line = u" MainScreen first frame";
     for (int i = 0; i < 4000; ++i) {
-      const std::u16string log = read_text(from_utf8(desktop().log_file().string())).value_or(u"");
+      const std::u16string log = read_log();
       const size_t at = log.find(line);
       if (at != std::u16string::npos) {
         const size_t begin = log.rfind(u'\n', at) == std::u16string::npos ? 0 : log.rfind(u'\n', at) + 1;
@@ -138,39 +157,55 @@ class Launcher {
     return std::nullopt;
   }
 
-  // Kilobytes resident now.
-  long rss_kb() const {
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return -1;
+  std::u16string read_log() const { return read_text(from_utf8(desktop().log_file().string())).value_or(u""); }
+
+  // Frames shown so far (with save_frames).
+  long frames_shown() const {
+    long count = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(frames_, error)) count += entry.path().extension() == ".bmp";
+    return count;
   }
 
-  // Processor seconds used so far (user and system).
-  double cpu_seconds() const {
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-      if (i == 14 || i == 15) ticks += std::stol(field);
-    }
-    return double(ticks) / double(sysconf(_SC_CLK_TCK));
-  }
+  ProcessProbe probe() const { return ProcessProbe(pid_); }
 
  private:
   pid_t pid_ = -1;
   unsigned started_ = 0;
+  fs::path frames_;
 };
 
-void run_starts(benchmark::State& state, bool cold) {
+// "what value unit (goal < 36 unit: met)", for the benchmark's label.
+std::string against_goal(const std::string& what, double value, const std::string& unit, const char* relation,
+                         double goal, bool met) {
+  std::ostringstream text;
+  text.precision(3);
+  text << what << " " << value << unit << " (goal " << relation << " " << goal << unit << ": "
+       << (met ? "met" : "MISSED") << ")";
+  return text.str();
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : "; ") + part;
+  return text;
+}
+
+// Start-up goals with 300 programs and the Adwaita theme.
+struct StartGoals {
+  double ms;
+  double rss_mb;
+};
+
+void run_starts(benchmark::State& state, bool cold, StartGoals goals) {
   if (!cold) {
     desktop().remove_caches();
     Launcher warm_up;
     if (!warm_up.first_frame()) state.SkipWithError("the launcher did not start");
   }
+  double total_ms = 0;
+  double total_rss_mb = 0;
+  int runs = 0;
   for (auto _ : state) {
     if (cold) desktop().remove_caches();
     Launcher launcher;
@@ -181,15 +216,49 @@ void run_starts(benchmark::State& state, bool cold) {
     }
     state.SetIterationTime(*ms / 1000.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    state.counters["rss_MB"] = double(launcher.rss_kb()) / 1024.0;
+    const double rss_mb = double(launcher.probe().rss_kb()) / 1024.0;
+    total_ms += *ms;
+    total_rss_mb += rss_mb;
+    ++runs;
   }
+  if (runs == 0) return;
+  const double ms = total_ms / runs;
+  const double rss_mb = total_rss_mb / runs;
+  state.counters["rss_MB"] = rss_mb;
+  const std::string kind = cold ? "cold start" : "warm start";
+  state.SetLabel(joined({against_goal(kind, ms, " ms", "<", goals.ms, ms < goals.ms),
+                         against_goal("RSS", rss_mb, " MB", "<", goals.rss_mb, rss_mb < goals.rss_mb)}));
 }
 
-void BM_StartToFirstFrameCold(benchmark::State& state) { run_starts(state, true); }
-void BM_StartToFirstFrameWarm(benchmark::State& state) { run_starts(state, false); }
+void BM_StartToFirstFrameCold(benchmark::State& state) { run_starts(state, true, {200, 36}); }
+void BM_StartToFirstFrameWarm(benchmark::State& state) { run_starts(state, false, {120, 28}); }
 
-// Idle on the main screen: processor time over 10 s after the start has settled.
-void BM_IdleProcessor(benchmark::State& state) {
+// Wake-ups and processor time of the process over a stretch of real time.
+struct Quiet {
+  double wakeups_per_s = 0;
+  double main_wakeups_per_s = 0;
+  double cpu_ms_per_minute = 0;
+};
+
+Quiet measure_quiet(const ProcessProbe& probe, std::chrono::seconds span) {
+  const long wakeups = probe.wakeups();
+  const long main_wakeups = probe.main_thread_wakeups();
+  const double cpu = probe.cpu_seconds();
+  std::this_thread::sleep_for(span);
+  const double seconds = double(span.count());
+  Quiet quiet;
+  quiet.wakeups_per_s = double(probe.wakeups() - wakeups) / seconds;
+  quiet.main_wakeups_per_s = double(probe.main_thread_wakeups() - main_wakeups) / seconds;
+  quiet.cpu_ms_per_minute = (probe.cpu_seconds() - cpu) * 1000.0 / seconds * 60.0;
+  return quiet;
+}
+
+constexpr double kWakeupGoal = 2.0;        // per second, idle on the main screen
+constexpr double kCorePercentGoal = 0.1;   // of one core, idle
+constexpr auto kQuietSpan = std::chrono::seconds(20);
+
+// Idle on the main screen, unlocked, after the start has settled.
+void BM_IdleMainScreen(benchmark::State& state) {
   for (auto _ : state) {
     Launcher launcher;
     if (!launcher.first_frame()) {
@@ -197,16 +266,66 @@ void BM_IdleProcessor(benchmark::State& state) {
       break;
     }
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    const double before = launcher.cpu_seconds();
-    std::this_thread::sleep_for(std::chrono::seconds(10));
-    state.counters["core_percent"] = (launcher.cpu_seconds() - before) / 10.0 * 100.0;
-    state.counters["rss_MB"] = double(launcher.rss_kb()) / 1024.0;
+    const Quiet quiet = measure_quiet(launcher.probe(), kQuietSpan);
+    const double core_percent = quiet.cpu_ms_per_minute / 600.0;
+    state.counters["wakeups_per_s"] = quiet.wakeups_per_s;
+    state.counters["main_thread_wakeups_per_s"] = quiet.main_wakeups_per_s;
+    state.counters["cpu_ms_per_idle_min"] = quiet.cpu_ms_per_minute;
+    state.counters["core_percent"] = core_percent;
+    state.counters["rss_MB"] = double(launcher.probe().rss_kb()) / 1024.0;
+    state.SetLabel(joined({against_goal("wake-ups", quiet.wakeups_per_s, "/s", "<=", kWakeupGoal,
+                                        quiet.wakeups_per_s <= kWakeupGoal),
+                           against_goal("CPU", core_percent, " % of a core", "<", kCorePercentGoal,
+                                        core_percent < kCorePercentGoal)}));
+  }
+}
+
+bool post_power(const PowerRecord& record) {
+  std::string error;
+  return platform::post_power_record(platform::power_queue_name(), encode_power_record(record), error);
+}
+
+// The display goes dark while the main screen is unlocked: the lock comes
+// (the log says so), no frame is drawn until the device resumes, and a frame
+// follows the resume.
+void BM_DisplayDark(benchmark::State& state) {
+  for (auto _ : state) {
+    Launcher launcher(true);
+    if (!launcher.first_frame()) {
+      state.SkipWithError("the launcher did not start");
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const long frames_before = launcher.frames_shown();
+    if (!post_power({power::transition, power::state_unattended, u"unattended"})) {
+      state.SkipWithError("no power queue to post to");
+      break;
+    }
+    const Quiet quiet = measure_quiet(launcher.probe(), std::chrono::seconds(10));
+    const long dark_frames = launcher.frames_shown() - frames_before;
+    const bool locked = launcher.read_log().find(u"lock(true)") != std::u16string::npos;
+    const long frames_dark_end = launcher.frames_shown();
+    const unsigned resumed = now_ms();
+    post_power({power::resume, power::state_on, u"on"});
+    std::optional<unsigned> frame_ms;
+    for (int i = 0; i < 600 && !frame_ms; ++i) {
+      if (launcher.frames_shown() > frames_dark_end) frame_ms = now_ms() - resumed;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    state.counters["frames_while_dark"] = double(dark_frames);
+    state.counters["wakeups_per_s_dark"] = quiet.wakeups_per_s;
+    state.counters["cpu_ms_per_dark_min"] = quiet.cpu_ms_per_minute;
+    state.counters["ms_to_frame_after_resume"] = frame_ms ? double(*frame_ms) : -1.0;
+    state.SetLabel(joined({against_goal("frames while dark", double(dark_frames), "", "=", 0, dark_frames == 0),
+                           std::string("lock ") + (locked ? "came" : "MISSING"),
+                           std::string("frame after resume ") + (frame_ms ? "shown" : "MISSING")}));
   }
 }
 
 BENCHMARK(BM_StartToFirstFrameCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartToFirstFrameWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_IdleProcessor)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_IdleMainScreen)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_DisplayDark)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Text on a warm font: measuring a 30-character label (width cache hit for
-// every character) and drawing it (every glyph already rendered).
+// every character) and drawing it (every glyph already rendered), and
+// wrapping a word far wider than its line.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,6 +10,8 @@
 #include "gfx/draw_text.h"
 #include "gfx/font.h"
 #include "gfx/render_surface.h"
+#include "gfx/text_lines.h"
+#include "gfx/text_words.h"
 
 namespace {
 
@@ -55,6 +58,26 @@ void draw_label_warm(benchmark::State& state) {
   }
 }
 BENCHMARK(draw_label_warm);
+
+// A label's words on lines when the text is one word of a million
+// characters (a hostile program name): each character is measured once, so
+// the cost grows with the length, not with its square.
+void wrap_million_character_word(benchmark::State& state) {
+  BenchRegistry registry;
+  Font font = label_font();
+  const std::u16string word(static_cast<size_t>(state.range(0)), u'n');
+  TextRoom room;
+  room.width = 56;
+  std::vector<TextSegment> segments;
+  std::vector<TextLine> lines;
+  for (auto _ : state) {
+    const TextWords words = build_text_words(word, font, Color{255, 255, 255}, true);
+    build_text_lines(words.words, room, TextLineMode::wrap, segments, lines);
+    benchmark::DoNotOptimize(lines.data());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(wrap_million_character_word)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

@@ -19,7 +19,8 @@ target_link_libraries(vantoro_platform_deps INTERFACE
   PkgConfig::SDL2 PkgConfig::FREETYPE PkgConfig::FONTCONFIG PkgConfig::SQLITE3
   PkgConfig::ICU PkgConfig::PNG PkgConfig::X11 PkgConfig::GIO PkgConfig::WAYLAND_CLIENT Threads::Threads ${CMAKE_DL_LIBS} rt)
 if(RSVG_FOUND)
-  target_link_libraries(vantoro_platform_deps INTERFACE PkgConfig::RSVG)
+  # Headers only: the library is loaded when the first SVG icon is drawn.
+  target_include_directories(vantoro_platform_deps INTERFACE ${RSVG_INCLUDE_DIRS})
   target_compile_definitions(vantoro_platform_deps INTERFACE VANTORO_HAVE_RSVG=1)
 endif()
 

@@ -9,13 +9,10 @@
 
 #include "catalogue/command_line.h"
 #include "catalogue/shortcut_target.h"
+#include "base/file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::u16string text;
-  if (size >= 2 && size % 2 == 0 && data[0] == 0xFF && data[1] == 0xFE)
-    for (size_t i = 2; i < size; i += 2) text += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
-  else
-    text.assign(data, data + size);
+  const std::u16string text = text_of_bytes(std::string_view(reinterpret_cast<const char*>(data), size));
   static const std::map<std::u16string, std::u16string> aliases = {
       {u":a", u":b?x"}, {u":b", u"\"\\Windows\\b.exe\" -y"}, {u":loop", u":loop"}, {u":c", u":a"}};
   const AliasLookup lookup = [](const std::u16string& alias) -> std::optional<std::u16string> {

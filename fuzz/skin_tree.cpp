@@ -43,9 +43,9 @@ void exercise(Form& form, Point size) {
   form.life_cycle(0.05);
   RenderSurface surface(size);
   form.paint(surface, Point());
-  form.on_pointer_button({size.x / 2, size.y / 2, 0, 0, 1, 0});
-  form.on_pointer_move({size.x / 3, size.y / 3, 0, 0, 0, 0});
-  form.on_pointer_button({size.x / 3, size.y / 3, 0, 0, 0, 0});
+  form.on_pointer_button({size.x / 2, size.y / 2, 0, 1, 0});
+  form.on_pointer_move({size.x / 3, size.y / 3, 0, 0, 0});
+  form.on_pointer_button({size.x / 3, size.y / 3, 0, 0, 0});
   form.on_key({61, 1, 1});
   form.on_key({61, 0, 1});
   form.set_text(u"#text", u"fuzz");

@@ -6,11 +6,11 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-noto-color-emoji
   libsqlite3-dev libpng-dev libicu-dev libx11-dev librsvg2-dev libpixman-1-dev libglib2.0-dev gsettings-desktop-schemas libwayland-dev
   xvfb xdotool x11-utils xterm
   dbus libglib2.0-bin python3-dbusmock
-  sway foot
+  sway foot grim
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -90,8 +90,7 @@ def launcher_environment():
     env = dict(ENV, HOME=home, XDG_DATA_HOME=f'{home}/.local/share', XDG_CONFIG_HOME=f'{home}/.config',
                XDG_STATE_HOME=f'{home}/.local/state', XDG_CACHE_HOME=f'{home}/.cache', XDG_RUNTIME_DIR=f'{WORK}/run',
                XDG_DATA_DIRS='/usr/share', VANTORO_REGISTRY=f'{WORK}/registry.db',
-               VANTORO_POWER_QUEUE=f'/vantoro-phone-shot-{os.getpid()}', SDL_VIDEODRIVER='offscreen',
-               LC_ALL='C.UTF-8')
+               SDL_VIDEODRIVER='offscreen', LC_ALL='C.UTF-8')
     env.pop('DISPLAY', None)
     env.pop('WAYLAND_DISPLAY', None)
     return env

@@ -15,7 +15,7 @@ trap 'kill "${stubborn_pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 export XDG_STATE_HOME="$work/home/.local/state" XDG_CACHE_HOME="$work/home/.cache"
 export XDG_DATA_DIRS=/usr/share XDG_RUNTIME_DIR="$work/run" VANTORO_REGISTRY="$work/registry.db"
-export VANTORO_POWER_QUEUE="/vantoro-shots-$$" DPKG_ADMINDIR="$work/dpkg" VANTORO_ICON_THEME=Adwaita
+export DPKG_ADMINDIR="$work/dpkg" VANTORO_ICON_THEME=Adwaita
 export SDL_VIDEODRIVER=offscreen LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
 mkdir -p "$XDG_DATA_HOME/applications" "$work/run" "$work/dpkg/info" "$work/bin"

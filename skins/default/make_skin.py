@@ -218,7 +218,8 @@ def top_bar():
                     signal_gauge(),
                     El("button", "operator", [
                         highlight(**box(0, 4, 0, 4)),
-                        text("#text", points=8, rgb=TEXT_SOFT, halign=string("LEFT"), **near(6, 0)),
+                        text("#text", points=8, rgb=TEXT_SOFT, halign=string("LEFT"), ellipsis=integer(1),
+                             **near(6, 0)),
                     ], **size(40, 0), table_ratio=integer(1)),
                     El("button", "btnSearch", [
                         highlight(**box(1, 4, 1, 4)),
@@ -229,7 +230,7 @@ def top_bar():
                     El("button", "time2", [
                         highlight(**box(1, 4, 1, 4)),
                         text("#text", points=10, bold=True),
-                    ], **size(58, 0)),
+                    ], **size(74, 0)),  # "12:59 PM" in bold 10 points
                     jump_buttons(),
                 ], **box(2, 0, 2, 1)),
                 **at(y="MIN_SIDE"), **size(0, TOP_BAR))
@@ -372,7 +373,7 @@ def icon_slot(i):
              starting_dots(),
              **at("CENTER", "MIN_SIDE"), **size(ICON, ICON), **near(0, 6)),
         fill("running", ACCENT, **at("CENTER", "MIN_SIDE"), **size(16, 3), **near(0, ICON + 9)),
-        text("text", "", points=7, rgb=TEXT_SOFT, wrap=integer(1), valign=string("TOP"),
+        text("text", "", points=7, rgb=TEXT_SOFT, wrap=integer(1), valign=string("TOP"), ellipsis=integer(1),
              **at(y="MIN_SIDE"), **size(0, 26), **box(1, ICON + 15, 1, 0)),
     ], **at("MIN_SIDE"), **size(SLOT, 0), **near(SLOT * i, 0))
 
@@ -442,7 +443,8 @@ def menu_panel():
         node("panel",
              image("frame", picture("default/panel", 0, 0, 32, 32, (12, 12, 20, 20)), alpha=0),
              El("vtable", "column", [
-                 text("caption", "", points=10, bold=True, halign=string("LEFT"), **size(0, 38), **box(14, 0, 14, 0)),
+                 text("caption", "", points=10, bold=True, halign=string("LEFT"), ellipsis=integer(1),
+                      **size(0, 38), **box(14, 0, 14, 0)),
                  hairline(inset=8),
                  El("vlist", "vlist", grow=integer(1), scroll_border_min=point(0, 4), scroll_border_max=point(0, 4)),
              ], **box(0, 4, 0, 6)),
@@ -461,7 +463,8 @@ def menu_row(name, label_rgb, bold=False, halign="LEFT", icon=None, pressable=Tr
     if icon is not None:
         children.append(profile_icon("icon", icon, **at("MIN_SIDE", "CENTER"), **near(18, 0)))
     children += [
-        text("#text", "", points=9, bold=bold, rgb=label_rgb, halign=string(halign), **box(text_left, 0, 40, 0)),
+        text("#text", "", points=9, bold=bold, rgb=label_rgb, halign=string(halign), ellipsis=integer(1),
+             **box(text_left, 0, 40, 0)),
         glyph("checked", "check", **at("MAX_SIDE", "CENTER"), **far(16, 0)),
         hairline("separator", inset=14),
     ]
@@ -514,7 +517,7 @@ def panel_button(name, label, label_rgb, **attrs):
 def waiter(label, buttons):
     column = [
         text("label", label, points=8, rgb=MUTED, **size(0, 18)),
-        text("caption", "", points=11, bold=True, **size(0, 26)),
+        text("caption", "", points=11, bold=True, ellipsis=integer(1), **size(0, 26)),
         dots(),
     ]
     if buttons:
@@ -534,17 +537,22 @@ def waiter(label, buttons):
     ], visibility_animation=string("scale"))
 
 
+def page_header(title):
+    """The bar over a full-screen page: "back" at the left, the title centred."""
+    return node("header",
+                fill("bar", BAR),
+                hairline(),
+                El("button", "back", [
+                    highlight(**box(2, 4, 2, 4)),
+                    glyph("arrow", "back", **at("MIN_SIDE", "CENTER"), **near(8, 0)),
+                    text("#text", points=9, halign=string("LEFT"), **near(28, 0)),
+                ], text=string("Back"), bind_key=string("Backspace"), **at("MIN_SIDE"), **size(96, 0)),
+                text("title", title, points=10, bold=True, **box(96, 0, 96, 0)),
+                **at(y="MIN_SIDE"), **size(0, 44))
+
+
 def about_screen():
-    header = node("header",
-                  fill("bar", BAR),
-                  hairline(),
-                  El("button", "back", [
-                      highlight(**box(2, 4, 2, 4)),
-                      glyph("arrow", "back", **at("MIN_SIDE", "CENTER"), **near(8, 0)),
-                      text("#text", points=9, halign=string("LEFT"), **near(28, 0)),
-                  ], text=string("Back"), bind_key=string("Backspace"), **at("MIN_SIDE"), **size(96, 0)),
-                  text("title", "About", points=10, bold=True, **box(96, 0, 96, 0)),
-                  **at(y="MIN_SIDE"), **size(0, 44))
+    header = page_header("About")
     content = El("vtable", "content", [
         image("logo", picture("splash/logo", 0, 0, 64, 64), alpha=0, **at("CENTER"), **size(64, 64)),
         text("name", "AppName", points=15, bold=True, **size(0, 34)),
@@ -560,6 +568,18 @@ def about_screen():
                  El("vlist", "list", [content]),
                  **at("CENTER"), **size(420, 0), **box(12, 56, 12, 12))
     return El("node", None, [fill("background", BACKGROUND), panel, header],
+              visibility_animation=string("right"))
+
+
+def help_screen():
+    # The help page's text when the desktop has nothing that opens HTML: one
+    # text that scrolls when dragged, on the card of the about screen.
+    panel = node("help_panel",
+                 image("frame", picture("default/card", 0, 0, 32, 32, (12, 12, 20, 20)), alpha=0),
+                 text("text", "", points=8, rgb=TEXT_SOFT, wrap=integer(1), halign=string("LEFT"),
+                      valign=string("TOP"), **box(16, 14, 16, 14)),
+                 **at("CENTER"), **size(420, 0), **box(12, 56, 12, 12))
+    return El("node", None, [fill("background", BACKGROUND), panel, page_header("Help")],
               visibility_animation=string("right"))
 
 
@@ -588,6 +608,7 @@ def main():
     nodes += [(row.name, row) for row in menu_rows()]
     nodes += [
         ("About", about_screen()),
+        ("Help", help_screen()),
         ("CloseWaiter", waiter("WaiterClosing", buttons=True)),
         ("UninstallWaiter", waiter("WaiterUninstalling", buttons=False)),
     ]

@@ -249,6 +249,12 @@ bool Application::needs_redraw(bool include_previous) {
   return include_previous && was_dirty_;
 }
 
+double Application::quiet_time() {
+  if (transition_ || needs_redraw(true)) return kChangesEveryFrame;
+  Node* top = top_form();
+  return top ? top->quiet_time() : kNoChangeDue;
+}
+
 void Application::render(const platform::FrameBuffer& target) {
   if (!target.pixels || target.width <= 0 || target.height <= 0) return;
   PixelBuffer buffer(target.width, target.height, target.pitch, target.pixels);

@@ -66,6 +66,9 @@ class Application final : public HostClient, public FormHost {
   void render(const platform::FrameBuffer& target) override;
   void render(RenderSurface& target);
   void set_dirty() override { dirty_ = true; }
+  // 0 while a transition runs, something is to be drawn (the frame after the
+  // last change and the dimming steps included), else the top form's answer.
+  double quiet_time() override;
   bool has_forms() override { return !stack_.empty(); }
   void set_background_picture(const platform::FrameBuffer& picture) override;
 

@@ -17,6 +17,10 @@ class HostClient {
   virtual bool needs_redraw(bool include_previous) = 0;
   virtual void render(const platform::FrameBuffer& target) = 0;
   virtual void set_dirty() = 0;
+  // Seconds the frames can rest after the one just drawn before the screen
+  // may change by itself (input, timers and completed work aside): 0 while
+  // anything animates or waits to be drawn; infinity when nothing is due.
+  virtual double quiet_time() = 0;
   // Direct mode starting with no form on screen takes a picture of the screen
   // to draw the first (overlay) form over.
   virtual bool has_forms() = 0;

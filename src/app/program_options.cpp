@@ -27,7 +27,22 @@ bool parse_size(std::string_view text, int32_t& width, int32_t& height) {
 
 std::string program_usage() {
   return "usage: vantoro [--size WxH] [--dpi N] [--fullscreen] [--screenshot FILE.png] [--script FILE] "
-         "[command line]\n";
+         "[command line]\n"
+         "\n"
+         "Starts the launcher; when it already runs, hands the command line over to it and ends.\n"
+         "\n"
+         "  --size WxH           the emulated screen (default 480x800)\n"
+         "  --dpi N              its vertical dots per inch (default 96; 192 or more doubles the skins)\n"
+         "  --fullscreen         the whole real screen instead of an emulated one\n"
+         "  --screenshot FILE    write a PNG of the screen once the start screen is still (or after\n"
+         "                       the script) and end\n"
+         "  --script FILE        replay taps, holds, drags, keys, text and waits from FILE at a fixed\n"
+         "                       frame time, then end\n"
+         "  --help               this text\n"
+         "  autorun              the command line of the start at log-in: the launcher starts locked\n"
+         "\n"
+         "Keys: Escape is the back key, F1 and F2 the soft keys, F3 and F4 call and hang up, F6 and F7\n"
+         "the volume keys, F8 and F9 the * and # keys. Hold an icon for its menu.\n";
 }
 
 bool parse_program_options(const std::vector<std::string>& arguments, ProgramOptions& out, std::string& error) {
@@ -55,6 +70,10 @@ bool parse_program_options(const std::vector<std::string>& arguments, ProgramOpt
     }
     if (name == "--fullscreen" && !has_value) {
       out.display.full_screen = true;
+      continue;
+    }
+    if (name == "--help" && !has_value) {
+      out.help = true;
       continue;
     }
     if (name != "--size" && name != "--dpi" && name != "--screenshot" && name != "--script") {

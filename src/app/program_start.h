@@ -15,8 +15,9 @@
 struct ProgramStart {
   ProgramOptions options;
   std::unique_ptr<platform::Display> display;
-  // Set when the program ends here: a bad command line (2), a launch handed
-  // over to the running instance (0), no display (1).
+  // Set when the program ends here: a launch handed over to the running
+  // instance, whatever its arguments (0), a bad command line (2), --help (0),
+  // no display (1).
   std::optional<int> exit_code;
 };
 

@@ -43,6 +43,12 @@ void ScriptPlayer::wait(Event& event) {
   while (!poll(event)) next_frame();
 }
 
+bool ScriptPlayer::wait_up_to(Event& event, uint32_t) {
+  if (poll(event)) return true;
+  next_frame();
+  return poll(event);
+}
+
 void ScriptPlayer::sleep(uint32_t) {
   start_if_needed();
   next_frame();

@@ -38,6 +38,8 @@ class ScriptPlayer : public platform::Display {
   void kill_timer(platform::TimerId id) override { queue_.kill_timer(id); }
   bool poll(platform::Event& event) override;
   void wait(platform::Event& event) override;
+  // One frame boundary, whatever the time asked for: the clock counts frames.
+  bool wait_up_to(platform::Event& event, uint32_t milliseconds) override;
   void sleep(uint32_t milliseconds) override;
 
   // platform::Display, passed on (message boxes go to stderr only: nobody

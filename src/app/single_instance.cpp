@@ -34,10 +34,9 @@ bool show_running_instance(const std::u16string& command_line, const std::u16str
   s.found = false;
   s.checked = false;
   s.lock = platform::lock_instance(s.class_name);
-  if (!s.lock) {
-    log() << "Application::show_running_instance_open_bracket mutex==0\n";
-    return false;
-  }
+  // Without the lock, launches are not kept apart, but a running instance is
+  // still found, and this one still listens for later launches.
+  if (!s.lock) log() << "Application::show_running_instance_open_bracket mutex==0\n";
   platform::HandOverRecord record{0, command_line.empty() ? std::u16string(kEmptyCommandLine) : command_line};
   platform::HandOverResult result = platform::hand_over(s.class_name, record);
   if (result == platform::HandOverResult::no_instance) {

@@ -15,7 +15,9 @@ class WindowHost;
 // True when another instance of `name` runs: the command line was handed to
 // it ("%CommandLineEmpty%" for an empty one) or its message box was brought
 // to the front, and the caller must end. False when this process is the
-// first; it then holds the launch lock until receive_command_lines.
+// first; it then holds the launch lock until receive_command_lines. A lock
+// that cannot be had is logged ("mutex==0"); the look for a running
+// instance and the channel for later launches go on without it.
 bool show_running_instance(const std::u16string& command_line, const std::u16string& name);
 
 // Starts receiving later launches' command lines into host's hand-over queue

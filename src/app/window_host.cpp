@@ -1,6 +1,7 @@
 #include "app/window_host.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/client_area.h"
 #include "app/framework_error.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr char16_t kSettingsKey[] = u"HKEY_CURRENT_USER\\Software\\ORBA";
 constexpr char16_t kSipPreference[] = u"SIPPreference";
 constexpr uint32_t kFramePeriodMs = 40;
-constexpr uint32_t kDirectIdleSleepMs = 10;
+constexpr uint32_t kDirectIdleSleepMs = 10;  // between frames while anything moves
 constexpr int32_t kCharLParam = 1;
 
 platform::Display& checked(const std::unique_ptr<platform::Display>& display) {
@@ -262,8 +263,7 @@ void WindowHost::run() {
     } else if (!inactive_ && !idle_ && direct_) {
       if (!display_->poll(event)) {
         frame_step();
-        display_->sleep(kDirectIdleSleepMs);
-        continue;
+        if (!rest(event)) continue;
       }
     } else if (paint_pending_) {
       // A repaint waits until the queue is empty, as input comes first.
@@ -271,8 +271,8 @@ void WindowHost::run() {
         paint();
         continue;
       }
-    } else {
-      display_->wait(event);
+    } else if (!wait_for_event(event)) {
+      continue;
     }
     if (event.type == platform::EventType::quit) return;
     dispatch(event);
@@ -281,9 +281,56 @@ void WindowHost::run() {
 
 double WindowHost::take_frame_time() {
   uint32_t now = display_->now();
-  double dt = (now - last_frame_tick_) * 0.001;
+  last_frame_ms_ = now - last_frame_tick_;
   last_frame_tick_ = now;
-  return std::clamp(dt, 0.001, 0.1);
+  return std::clamp(last_frame_ms_ * 0.001, 0.001, 0.1);
+}
+
+uint32_t WindowHost::quiet_ms() {
+  if (captured_) return 0;
+  const double seconds = client_.quiet_time();
+  if (!(seconds > 0)) return 0;
+  if (seconds >= platform::kWaitForever / 1000.0) return platform::kWaitForever;
+  return uint32_t(std::ceil(seconds * 1000));
+}
+
+bool WindowHost::rest(platform::Event& event) {
+  const uint32_t quiet = quiet_ms();
+  if (quiet == 0) {
+    display_->sleep(kDirectIdleSleepMs);
+    return false;
+  }
+  const bool taken = display_->wait_up_to(event, quiet);
+  // Time spent resting is not frame time: the next frame is as long as the
+  // last one was, as if the loop had kept turning.
+  const uint32_t now = display_->now();
+  if (now - last_frame_tick_ > last_frame_ms_) last_frame_tick_ = now - last_frame_ms_;
+  return taken;
+}
+
+bool WindowHost::wait_for_event(platform::Event& event) {
+  if (!frames_paused_ || pause_end_ == platform::kWaitForever) {
+    display_->wait(event);
+    return true;
+  }
+  const int32_t left = int32_t(pause_end_ - display_->now());
+  if (left > 0 && display_->wait_up_to(event, uint32_t(left))) return true;
+  resume_frames();
+  return false;
+}
+
+void WindowHost::pause_frames(uint32_t milliseconds) {
+  display_->kill_timer(platform::TimerId::frame);
+  frames_paused_ = true;
+  pause_end_ = milliseconds == platform::kWaitForever ? milliseconds : display_->now() + milliseconds;
+}
+
+void WindowHost::resume_frames() {
+  if (!frames_paused_) return;
+  frames_paused_ = false;
+  if (direct_ || (!window_mode_ && !text_input_)) return;
+  display_->set_timer(platform::TimerId::frame, kFramePeriodMs);
+  last_frame_tick_ = display_->now();
 }
 
 void WindowHost::frame_step() {
@@ -296,12 +343,15 @@ void WindowHost::frame_step() {
 }
 
 void WindowHost::on_frame_timer() {
-  if (inactive_ || idle_ || direct_) return;
+  if (inactive_ || idle_ || direct_) {
+    pause_frames(platform::kWaitForever);
+    return;
+  }
   client_.life_cycle(take_frame_time());
   paint_pending_ = true;
 }
 
-// Window mode draws every tick, dirty or not.
+// Window mode draws every tick, dirty or not, while anything changes.
 void WindowHost::paint() {
   paint_pending_ = false;
   if (direct_) return;
@@ -310,10 +360,13 @@ void WindowHost::paint() {
   if (!display_->begin_frame(info.client_width, info.client_height, frame)) return;
   client_.render(frame);
   display_->end_frame();
+  if (const uint32_t quiet = quiet_ms()) pause_frames(quiet);
 }
 
 void WindowHost::dispatch(const platform::Event& event) {
   using platform::EventType;
+  // Whatever happens may change the screen.
+  resume_frames();
   switch (event.type) {
     case EventType::quit: display_->post_quit(); break;
     case EventType::close_requested:

@@ -2,9 +2,12 @@
 // two ways frames reach the screen. Direct mode draws full-screen frames
 // whenever the queue is empty (then sleeps 10 ms); window mode, also used
 // while a text field is edited, draws on a 40 ms timer into the client area
-// between the task bar and the menu bar or input panel. Events become calls
-// on the HostClient (the application). Everything runs on the
-// user-interface thread except post_command_line and ActiveScheduler::notify.
+// between the task bar and the menu bar or input panel. When nothing moves,
+// is held or waits to be drawn, frames rest: the loop sleeps until an event
+// (input, a timer, completed work) or until the screen may change by itself
+// (the client's quiet time). Events become calls on the HostClient (the
+// application). Everything runs on the user-interface thread except
+// post_command_line and ActiveScheduler::notify.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -91,6 +94,19 @@ class WindowHost {
   void capture_screen();
   double take_frame_time();
   void frame_step();
+  // Milliseconds the frames may rest now: 0 while anything moves or is held,
+  // kWaitForever when nothing is due.
+  uint32_t quiet_ms();
+  // After a direct-mode frame: the usual short sleep while anything moves,
+  // else a wait for the next event or the quiet time. True with an event taken.
+  bool rest(platform::Event& event);
+  // The loop's wait outside direct-mode frames; a window whose frames rest
+  // starts them again at the end of its quiet time. True with an event taken.
+  bool wait_for_event(platform::Event& event);
+  // Window mode: the frame timer stops until the next event or the end of
+  // `milliseconds`, and starts again then.
+  void pause_frames(uint32_t milliseconds);
+  void resume_frames();
   void on_frame_timer();
   void paint();
   void on_pointer_down(const platform::Event& event);
@@ -131,7 +147,10 @@ class WindowHost {
   uint32_t sip_preference_ = 0;
   std::optional<bool> smartphone_;
   uint32_t last_frame_tick_ = 0;
+  uint32_t last_frame_ms_ = 0;  // the length of the last frame, unclamped
   bool paint_pending_ = false;
+  bool frames_paused_ = false;  // window mode: the frame timer rests
+  uint32_t pause_end_ = 0;      // when it starts again; kWaitForever: at the next event
 
   bool direct_ = false;  // the direct display exists
   bool window_mode_ = true;

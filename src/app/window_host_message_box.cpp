@@ -43,6 +43,8 @@ void WindowHost::message_box(const std::u16string& text) {
     }
   }
   client_.set_dirty();
+  // The box took the input that came meanwhile: resting frames start again.
+  resume_frames();
   paint_pending_ = !direct_;
   for (const platform::Event& event : later) dispatch(event);
   if (quit) display_->post_quit();

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cerrno>
 #include <string>
-#include <vector>
 
 #include "base/paths.h"
 #include "base/utf.h"
@@ -79,6 +78,8 @@ bool File::try_lock_exclusive() { return fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_N
 
 bool File::set_size(int64_t size) { return fd_ >= 0 && size >= 0 && ftruncate(fd_, size) == 0; }
 
+bool File::seek(int64_t position) { return fd_ >= 0 && position >= 0 && lseek(fd_, position, SEEK_SET) == position; }
+
 bool File::flush() { return fd_ >= 0 && fsync(fd_) == 0; }
 
 void File::close() {
@@ -112,10 +113,10 @@ TextFile& TextFile::operator<<(double number) {
   return *this << std::string_view(text);
 }
 
-std::optional<std::string> read_bytes(const std::u16string& name) {
+std::optional<std::string> read_bytes(const std::u16string& name, int64_t max_bytes) {
   File file(name, File::mode_read);
   const int64_t size = file.size();
-  if (!file.is_open() || size < 0) return std::nullopt;
+  if (!file.is_open() || size < 0 || size > max_bytes) return std::nullopt;
   std::string bytes(static_cast<size_t>(size), '\0');
   if (file.read(bytes.data(), bytes.size()) != bytes.size()) return std::nullopt;
   return bytes;
@@ -133,8 +134,8 @@ std::u16string text_of_bytes(std::string_view bytes) {
   return text;
 }
 
-std::optional<std::u16string> read_text(const std::u16string& name) {
-  const std::optional<std::string> bytes = read_bytes(name);
+std::optional<std::u16string> read_text(const std::u16string& name, int64_t max_bytes) {
+  const std::optional<std::string> bytes = read_bytes(name, max_bytes);
   if (!bytes) return std::nullopt;
   return text_of_bytes(*bytes);
 }

@@ -25,6 +25,8 @@ class File {
   // processes, or a plug-in's own copy of this code) cannot take as well;
   // held until close. False when another holds it.
   bool try_lock_exclusive();
+  // Moves the position of the next read or write.
+  bool seek(int64_t position);
   bool flush();
   void close();
 
@@ -52,10 +54,12 @@ class TextFile {
 };
 
 // Whole file as text: UTF-16LE after an FF FE mark (even size), else 8-bit
-// bytes widened. No value when the file cannot be read.
-std::optional<std::u16string> read_text(const std::u16string& name);
-// The whole file's bytes; no value when it cannot be read.
-std::optional<std::string> read_bytes(const std::u16string& name);
+// bytes widened. No value when the file cannot be read or holds more than
+// max_bytes.
+std::optional<std::u16string> read_text(const std::u16string& name, int64_t max_bytes = INT64_MAX);
+// The whole file's bytes; no value when it cannot be read or holds more than
+// max_bytes.
+std::optional<std::string> read_bytes(const std::u16string& name, int64_t max_bytes = INT64_MAX);
 // The text of a file's bytes by the rule of read_text.
 std::u16string text_of_bytes(std::string_view bytes);
 

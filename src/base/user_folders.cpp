@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <utility>
 #include <string_view>
 
 
@@ -61,6 +63,31 @@ std::string home_folder() {
 std::string config_home() { return env_or_home("XDG_CONFIG_HOME", "/.config"); }
 std::string data_home() { return env_or_home("XDG_DATA_HOME", "/.local/share"); }
 std::string state_home() { return env_or_home("XDG_STATE_HOME", "/.local/state"); }
+
+namespace {
+
+// `home`, then the absolute folders of the colon-separated list in `variable`.
+std::vector<std::string> folders_with(std::string home, const char* variable, std::string_view fallback) {
+  std::vector<std::string> folders{std::move(home)};
+  const char* value = std::getenv(variable);
+  std::string_view list = value && *value ? std::string_view(value) : fallback;
+  while (!list.empty()) {
+    const size_t colon = list.find(':');
+    const std::string_view folder = list.substr(0, colon);
+    if (!folder.empty() && folder.front() == '/') folders.emplace_back(folder);
+    if (colon == std::string_view::npos) break;
+    list.remove_prefix(colon + 1);
+  }
+  return folders;
+}
+
+}  // namespace
+
+std::vector<std::string> data_folders() {
+  return folders_with(data_home(), "XDG_DATA_DIRS", "/usr/local/share:/usr/share");
+}
+
+std::vector<std::string> config_folders() { return folders_with(config_home(), "XDG_CONFIG_DIRS", "/etc/xdg"); }
 
 std::string documents_folder() {
   std::ifstream dirs(config_home() + "/user-dirs.dirs");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "base/damaged_file.h"
 #include "base/file.h"
@@ -92,21 +93,24 @@ bool Catalogue::is_favorite(const std::u16string& key) const {
   return std::find(favorite_names_.begin(), favorite_names_.end(), key) != favorite_names_.end();
 }
 
-bool Catalogue::add_favorite(const std::u16string& key) {
-  if (is_favorite(key)) return false;
+FavoriteChange Catalogue::add_favorite(const std::u16string& key) {
+  if (is_favorite(key)) return FavoriteChange::unchanged;
   favorite_names_.push_back(key);
-  save();
+  const bool saved = save();
+  if (!saved) favorite_names_.pop_back();
   fill_favorites_and_applications();
-  return true;
+  return saved ? FavoriteChange::done : FavoriteChange::not_saved;
 }
 
-bool Catalogue::remove_favorite(const std::u16string& key) {
+FavoriteChange Catalogue::remove_favorite(const std::u16string& key) {
   const auto it = std::find(favorite_names_.begin(), favorite_names_.end(), key);
-  if (it == favorite_names_.end()) return false;
+  if (it == favorite_names_.end()) return FavoriteChange::unchanged;
+  const size_t at = static_cast<size_t>(it - favorite_names_.begin());
   favorite_names_.erase(it);
-  save();
+  const bool saved = save();
+  if (!saved) favorite_names_.insert(favorite_names_.begin() + static_cast<std::ptrdiff_t>(at), key);
   fill_favorites_and_applications();
-  return true;
+  return saved ? FavoriteChange::done : FavoriteChange::not_saved;
 }
 
 std::vector<std::u16string> Catalogue::shown_favorites() const {
@@ -116,50 +120,64 @@ std::vector<std::u16string> Catalogue::shown_favorites() const {
   return keys;
 }
 
-bool Catalogue::move_favorite(const std::u16string& key, int direction) {
+FavoriteChange Catalogue::move_favorite(const std::u16string& key, int direction) {
   std::vector<std::u16string> shown = shown_favorites();
   const auto at = std::find(shown.begin(), shown.end(), key);
   if (at == shown.end() || (direction < 0 && at == shown.begin()) || (direction > 0 && at + 1 == shown.end()))
-    return false;
+    return FavoriteChange::unchanged;
   std::iter_swap(at, direction < 0 ? at - 1 : at + 1);
   // The shown favourites in their new order, then those that show nothing
   // now (a program since removed), as they were.
   for (const std::u16string& name : favorite_names_)
     if (std::find(shown.begin(), shown.end(), name) == shown.end()) shown.push_back(name);
-  favorite_names_ = std::move(shown);
-  favorites_ordered_ = true;
-  save();
+  std::swap(favorite_names_, shown);
+  const bool was_ordered = std::exchange(favorites_ordered_, true);
+  const bool saved = save();
+  if (!saved) {
+    favorite_names_ = std::move(shown);
+    favorites_ordered_ = was_ordered;
+  }
   fill_favorites_and_applications();
-  return true;
+  return saved ? FavoriteChange::done : FavoriteChange::not_saved;
 }
 
 bool Catalogue::is_hidden(const std::u16string& key) const {
   return std::find(hidden_names_.begin(), hidden_names_.end(), key) != hidden_names_.end();
 }
 
-bool Catalogue::hide(const std::u16string& key) {
-  if (key.empty() || is_hidden(key)) return false;
+FavoriteChange Catalogue::hide(const std::u16string& key) {
+  if (key.empty() || is_hidden(key)) return FavoriteChange::unchanged;
   hidden_names_.push_back(key);
-  save_hidden_file();
+  if (!save_hidden_file()) {
+    hidden_names_.pop_back();
+    return FavoriteChange::not_saved;
+  }
   fill_favorites_and_applications();
-  return true;
+  return FavoriteChange::done;
 }
 
-bool Catalogue::show_hidden(const std::u16string& key) {
-  if (!std::erase(hidden_names_, key)) return false;
-  save_hidden_file();
+FavoriteChange Catalogue::show_hidden(const std::u16string& key) {
+  const auto at = std::find(hidden_names_.begin(), hidden_names_.end(), key);
+  if (at == hidden_names_.end()) return FavoriteChange::unchanged;
+  const size_t index = static_cast<size_t>(at - hidden_names_.begin());
+  hidden_names_.erase(at);
+  if (!save_hidden_file()) {
+    hidden_names_.insert(hidden_names_.begin() + static_cast<std::ptrdiff_t>(index), key);
+    return FavoriteChange::not_saved;
+  }
   fill_favorites_and_applications();
-  return true;
+  return FavoriteChange::done;
 }
 
-void Catalogue::save_hidden_file() {
-  if (!write_hidden(hidden_file_beside(files_.tasks_ini), hidden_names_)) log() << "hidden.ini not written\n";
+bool Catalogue::save_hidden_file() {
+  if (write_hidden(hidden_file_beside(files_.tasks_ini), hidden_names_)) return true;
+  log() << "hidden.ini not written\n";
+  return false;
 }
 
 bool Catalogue::save() {
   save_settings_file();
-  save_favorites_file();
-  return true;
+  return save_favorites_file();
 }
 
 void Catalogue::save_settings_file() {
@@ -187,9 +205,11 @@ void Catalogue::read_favorites_file(std::string_view bytes) {
   favorites_ordered_ = read.ordered;
 }
 
-void Catalogue::save_favorites_file() {
-  if (!write_file_if_changed(files_.tasks_ini, utf16le_file_bytes(favorites_text(favorite_names_, favorites_ordered_))))
-    log() << "tasks.ini not written\n";
+bool Catalogue::save_favorites_file() {
+  if (write_file_if_changed(files_.tasks_ini, utf16le_file_bytes(favorites_text(favorite_names_, favorites_ordered_))))
+    return true;
+  log() << "tasks.ini not written\n";
+  return false;
 }
 
 void Catalogue::save_settings(CacheWriter& out) const { write_settings_cache(out, icons_cache_, exe_map_, applets_); }

@@ -17,6 +17,13 @@
 
 class ProgramIcons;
 
+// What a change of the favourites (or of the hidden programs) came to.
+enum class FavoriteChange {
+  done,       // changed and saved
+  unchanged,  // already a favourite (add) or hidden, or not one (remove, show)
+  not_saved,  // its file could not be written: the list is as before
+};
+
 // Where the catalogue keeps its files and finds its sources.
 struct CatalogueFiles {
   std::u16string tasks_ini = u"%app_path%/tasks.ini";
@@ -51,31 +58,33 @@ class Catalogue {
   // Clears the icon cache, rescans programs and applets, refills the lists.
   void rebuild();
   // Appends `key` (a shortcut path or an applet id) unless it is already
-  // there; then save() and refill. False when it was already a favourite.
-  bool add_favorite(const std::u16string& key);
-  // Erases the first occurrence of `key`; then save() and refill. False
-  // when it was not a favourite.
-  bool remove_favorite(const std::u16string& key);
+  // there; then save() and refill. When the favourites file cannot be
+  // written the change is undone, so that the list stays what the file holds.
+  FavoriteChange add_favorite(const std::u16string& key);
+  // Erases the first occurrence of `key`; then save() and refill, as above.
+  FavoriteChange remove_favorite(const std::u16string& key);
   bool is_favorite(const std::u16string& key) const;
   // Moves a favourite one place towards the start (-1) or the end (+1) of
   // the favourites as the list shows them; from then on they keep the
   // user's order (kept in the favourites file) instead of the names' order.
-  // False when there is no place to go.
-  bool move_favorite(const std::u16string& key, int direction);
+  // Unchanged when there is no place to go; undone when it cannot be saved.
+  FavoriteChange move_favorite(const std::u16string& key, int direction);
   // The favourites' keys in the order the list shows them.
   std::vector<std::u16string> shown_favorites() const;
   bool favorites_ordered() const { return favorites_ordered_; }
 
   // Hidden programs and settings (hidden_programs.h): left out of the lists
   // unless they are favourites. Hiding a key that is hidden, or showing one
-  // that is not, changes nothing and is false; otherwise the file is written
-  // and the lists refilled.
-  bool hide(const std::u16string& key);
-  bool show_hidden(const std::u16string& key);
+  // that is not, changes nothing; otherwise the file is written and the lists
+  // refilled, or, when it cannot be written, the change is undone.
+  FavoriteChange hide(const std::u16string& key);
+  FavoriteChange show_hidden(const std::u16string& key);
   bool is_hidden(const std::u16string& key) const;
   // The items hidden now, by display name (filled with the lists).
   const std::vector<CatalogueItem>& hidden_list() const { return hidden_list_; }
-  // Writes the settings cache and the favourites file; always true.
+  // Writes the settings cache and the favourites file. False when the
+  // favourites file could not be written (the settings cache is only a
+  // cache: a failed write of it is logged and costs time on the next start).
   bool save();
 
   // Searches the applet plug-ins again, then save() and writes applets.txt.
@@ -110,8 +119,8 @@ class Catalogue {
   void load_settings_cache();
   void save_settings_file();
   void read_favorites_file(std::string_view bytes);
-  void save_favorites_file();
-  void save_hidden_file();
+  bool save_favorites_file();
+  bool save_hidden_file();
   void write_applets_txt();
   bool find_applet(std::initializer_list<std::u16string_view> ids, std::u16string& out_id) const;
   ProgramIcons& program_icons();

@@ -5,26 +5,38 @@
 
 #include "base/paths.h"
 #include "base/utf.h"
+#include "catalogue/program_icons.h"
 #include "platform/desktop_entries.h"
+#include "platform/icon_theme.h"
 
 namespace {
 
 // Desktop-file ids of entries in sub-folders ("kde4/app.desktop") are found
 // this deep; icon themes keep their pictures two levels down ("48x48/apps").
 constexpr int kAppDepth = 2;
-constexpr int kIconDepth = 3;
+constexpr int kIconDepth = 2;
+
+bool is_folder(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
 
 }  // namespace
 
 CatalogueWatch::CatalogueWatch(const std::u16string& start_menu) : watch_(platform::make_folder_watch()) {
   if (!watch_) return;
-  for (const std::string& folder : platform::application_folders()) {
-    watch_tree(folder, kAppDepth);
-    const std::string share = folder.substr(0, folder.rfind('/'));
-    watch_->add(share + "/pixmaps");
-    watch_tree(share + "/icons/hicolor", kIconDepth);
+  for (const std::string& folder : platform::application_folders()) roots_.push_back({folder, kAppDepth});
+  roots_.push_back({to_utf8(expand_path(start_menu)), kAppDepth});
+  for (const std::string& folder : platform::IconTheme(configured_icon_theme()).folders())
+    roots_.push_back({folder, kIconDepth});
+  arm();
+}
+
+void CatalogueWatch::arm() {
+  for (const Root& root : roots_) {
+    if (is_folder(root.folder)) watch_tree(root.folder, root.depth);
+    else watch_way_to(root.folder);
   }
-  watch_tree(to_utf8(expand_path(start_menu)), kAppDepth);
 }
 
 void CatalogueWatch::watch_tree(const std::string& folder, int depth) {
@@ -32,6 +44,19 @@ void CatalogueWatch::watch_tree(const std::string& folder, int depth) {
   std::error_code error;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
     if (it->is_directory(error) && !it->is_symlink(error)) watch_tree(it->path().string(), depth - 1);
+}
+
+void CatalogueWatch::watch_way_to(const std::string& missing) {
+  std::filesystem::path path = std::filesystem::path(missing).lexically_normal();
+  if (!path.is_absolute()) return;
+  if (!path.has_filename()) path = path.parent_path();  // a trailing "/"
+  for (; path != path.root_path(); path = path.parent_path()) {
+    const std::filesystem::path parent = path.parent_path();
+    if (is_folder(parent)) {
+      watch_->add_for_entry(parent.string(), path.filename().string());
+      return;
+    }
+  }
 }
 
 bool CatalogueWatch::due(Clock::time_point now) {
@@ -42,5 +67,7 @@ bool CatalogueWatch::due(Clock::time_point now) {
   }
   if (!pending_ || now - last_change_ < kQuiet) return false;
   pending_ = false;
+  // Before the rescan reads them: what appears afterwards is seen.
+  arm();
   return true;
 }

@@ -24,6 +24,7 @@ IconsCache::IconsCache(std::u16string file, int32_t icon_size) : file_(std::move
     size_t position = 0;
     while (std::unique_ptr<PixelBuffer> pixels = read_bmp_record(bytes, position))
       cached_icons_.emplace_back(std::move(pixels));
+    file_bytes_ = static_cast<int64_t>(position);
   }
   log() << "IconsCache::IconsCache cached_icons.size()=" << static_cast<int32_t>(cached_icons_.size())
         << " ts=" << watch.lap() << "\n";
@@ -36,19 +37,35 @@ Icon IconsCache::find(const std::u16string& key) const {
 
 Icon IconsCache::add(std::unique_ptr<PixelBuffer> picture, const std::u16string& key) {
   if (!picture) return Icon();
-  File out(file_, File::mode_append);
-  if (!out.is_open()) return Icon();
   std::string record;
   append_bmp_record(*picture, record);
-  out.write(record.data(), record.size());
+  if (!append_record(record)) {
+    log() << "IconsCache::add icons_cache.db not written\n";
+    return Icon();
+  }
   index_[key] = static_cast<uint32_t>(cached_icons_.size());
   cached_icons_.emplace_back(std::move(picture));
   return cached_icons_.back();
 }
 
+// Writes after the last whole record (dropping whatever a failed write left
+// behind it) and cuts a record that could not be written whole off again.
+bool IconsCache::append_record(const std::string& record) {
+  File out(file_, File::mode_read_write);
+  if (!out.is_open()) return false;
+  if (out.size() > file_bytes_ && !out.set_size(file_bytes_)) return false;
+  if (out.seek(file_bytes_) && out.write(record.data(), record.size())) {
+    file_bytes_ += static_cast<int64_t>(record.size());
+    return true;
+  }
+  out.set_size(file_bytes_);
+  return false;
+}
+
 void IconsCache::clear() {
   cached_icons_.clear();
   index_.clear();
+  file_bytes_ = 0;
   File truncate(file_, File::mode_write);
 }
 

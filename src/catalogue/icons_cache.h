@@ -22,9 +22,9 @@ class IconsCache {
   // The icon of `key`, or the empty icon.
   Icon find(const std::u16string& key) const;
   // Appends the picture to the icon file and indexes it under `key`. When
-  // the file cannot be opened the picture is dropped and the empty icon
-  // returned; a failed write of an opened file is not reported (the index
-  // check of the next start notices the missing record).
+  // the record cannot be written whole (no file, a full disk) the file is
+  // cut back to its last whole record, the picture dropped and the empty
+  // icon returned: the file never ends in half a record.
   Icon add(std::unique_ptr<PixelBuffer> picture, const std::u16string& key);
   // Forgets every icon and empties the icon file.
   void clear();
@@ -39,8 +39,11 @@ class IconsCache {
   const std::u16string& file() const { return file_; }
 
  private:
+  bool append_record(const std::string& record);
+
   std::u16string file_;
   int32_t icon_size_;
+  int64_t file_bytes_ = 0;  // where the last whole record of the file ends
   std::vector<Icon> cached_icons_;
   std::map<std::u16string, uint32_t> index_;
 };

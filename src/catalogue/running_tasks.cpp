@@ -112,5 +112,9 @@ bool UninstallWorker::start_uninstall(const std::u16string& name) {
 }
 
 void UninstallWorker::run() {
-  result_ = config_service_available() ? uninstall_by_xml(name_) : uninstall_natively(name_);
+  if (!config_service_available()) {
+    end_ = uninstall_natively(name_);
+    return;
+  }
+  end_ = uninstall_by_xml(name_) == kResultOk ? platform::RemovalEnd::removed : platform::RemovalEnd::failed;
 }

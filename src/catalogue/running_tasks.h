@@ -7,6 +7,7 @@
 
 #include "base/thread.h"
 #include "catalogue/catalogue_item.h"
+#include "platform/package_kit.h"
 
 // Brings the item's window to the front; when that is not possible (or it
 // does not run) starts it as a tap does: execute_file(path, arguments).
@@ -60,12 +61,14 @@ class UninstallWorker final : public Thread {
   // Waits for a previous uninstall to end, then runs uninstall_by_xml(name)
   // with the configuration service, else the flatpak or PackageKit removal.
   bool start_uninstall(const std::u16string& name);
-  int32_t result() const { return result_; }
+  // How the last uninstall ended; the configuration service's result counts
+  // as removed when it is kResultOk.
+  platform::RemovalEnd end() const { return end_; }
 
  protected:
   void run() override;
 
  private:
   std::u16string name_;
-  int32_t result_ = 0;
+  platform::RemovalEnd end_ = platform::RemovalEnd::removed;
 };

@@ -52,22 +52,25 @@ std::optional<RemovalSummary> removal_summary(const std::u16string& name) {
   return RemovalSummary{name.substr(kPackage.size()), plan->size() - 1};
 }
 
-int32_t uninstall_natively(const std::u16string& name) {
+platform::RemovalEnd uninstall_natively(const std::u16string& name) {
+  using platform::RemovalEnd;
   if (is_flatpak(name)) {
     const bool user = name.starts_with(kFlatpakUser);
     const std::string id = to_utf8(flatpak_app_id(name));
     std::string output;
     const std::optional<int> status = platform::run_program(
         {"flatpak", "uninstall", user ? "--user" : "--system", "--noninteractive", "-y", "--", id}, {}, output);
-    if (status != 0) log() << "flatpak uninstall " << from_utf8(id) << " failed\n";
-    return status == 0 ? 0 : 1;
+    if (status == 0) return RemovalEnd::removed;
+    log() << "flatpak uninstall " << from_utf8(id) << " failed with status " << static_cast<int32_t>(status.value_or(-1))
+          << "\n";
+    return RemovalEnd::failed;
   }
   if (name.starts_with(kPackage)) {
     std::string error;
-    if (platform::packagekit_remove(to_utf8(name.substr(kPackage.size())), error)) return 0;
-    log() << "PackageKit removal failed: " << from_utf8(error) << "\n";
-    return 1;
+    const RemovalEnd end = platform::packagekit_remove(to_utf8(name.substr(kPackage.size())), error);
+    if (end != RemovalEnd::removed) log() << "PackageKit removal failed: " << from_utf8(error) << "\n";
+    return end;
   }
   log() << "No uninstaller for {" << name << "}\n";
-  return 1;
+  return RemovalEnd::failed;
 }

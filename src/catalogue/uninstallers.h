@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/package_kit.h"
+
 // What the scan knows of the uninstallers present now.
 struct Uninstallers {
   bool configured = false;   // an "Uninstall" role program or the configuration service
@@ -35,5 +37,5 @@ struct RemovalSummary {
 std::optional<RemovalSummary> removal_summary(const std::u16string& name);
 
 // Runs the flatpak or PackageKit removal of `name` to its end (on the
-// uninstall worker). 0 on success, else non-zero with a log line.
-int32_t uninstall_natively(const std::u16string& name);
+// uninstall worker). Unless it was removed, a log line says why.
+platform::RemovalEnd uninstall_natively(const std::u16string& name);

@@ -27,9 +27,19 @@ void handle_record(std::span<const uint8_t> bytes) {
 
 }  // namespace
 
+PowerMessager::PowerMessager() {
+  std::string error;
+  queue_ = platform::open_power_queue(error);
+  report(error);
+}
+
 PowerMessager::PowerMessager(const std::string& queue_name) {
   std::string error;
   queue_ = platform::create_power_queue(queue_name, error);
+  report(error);
+}
+
+void PowerMessager::report(const std::string& error) const {
   if (!queue_) {
     log() << "PowerMessagers error 1\n";
     log() << "PowerMessagers " << error << "\n";

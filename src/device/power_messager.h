@@ -16,9 +16,12 @@ extern std::atomic<uint8_t> unattended_seen;
 
 class PowerMessager : public Thread {
  public:
-  // Creates the queue and logs "PowerMessagers ready" or, without a queue,
-  // "PowerMessagers error 1"; the caller then calls start().
-  explicit PowerMessager(const std::string& queue_name = platform::power_queue_name());
+  // The launcher's listener: opens its own queue, recorded for vantoro-power
+  // (platform::open_power_queue), and logs "PowerMessagers ready" or, without
+  // a queue, "PowerMessagers error 1" and why; the caller then calls start().
+  PowerMessager();
+  // The same on a new queue of exactly this name (tests).
+  explicit PowerMessager(const std::string& queue_name);
   // Stops and joins the worker (woken at once, else within one read
   // time-out of 1 s) and removes the queue.
   ~PowerMessager() override;
@@ -29,5 +32,7 @@ class PowerMessager : public Thread {
   void run() override;
 
  private:
+  void report(const std::string& error) const;
+
   std::unique_ptr<platform::PowerQueueReader> queue_;
 };

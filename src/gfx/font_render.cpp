@@ -32,6 +32,23 @@ void blend_coverage_565(uint16_t* dst, const uint8_t* coverage, int32_t n, const
   }
 }
 
+// dst = colour + dst × (1 − a), the glyph's own colours pre-multiplied by
+// their alpha a (4 bytes a pixel: red, green, blue, alpha).
+void blend_colour_565(uint16_t* dst, const uint8_t* rgba, int32_t n) {
+  for (int32_t i = 0; i < n; ++i, rgba += 4) {
+    const uint32_t a = rgba[3];
+    if (a == 0) continue;
+    const uint32_t t = dst[i];
+    const uint32_t keep = 255 - a;
+    const uint32_t r8 = ((t >> 11) << 3) | (t >> 13), g8 = (((t >> 5) & 0x3F) << 2) | ((t >> 9) & 0x3);
+    const uint32_t b8 = ((t & 0x1F) << 3) | ((t >> 2) & 0x7);
+    const uint32_t r = std::min<uint32_t>(255, rgba[0] + (r8 * keep + 127) / 255);
+    const uint32_t g = std::min<uint32_t>(255, rgba[1] + (g8 * keep + 127) / 255);
+    const uint32_t b = std::min<uint32_t>(255, rgba[2] + (b8 * keep + 127) / 255);
+    dst[i] = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+  }
+}
+
 class Painter {
  public:
   Painter(PixelBuffer& target, Point limit, Color colour)
@@ -50,8 +67,10 @@ class Painter {
     const int32_t height = std::min(glyph.height, max_y_ - y0) - top;
     if (width < 1 || height < 1) return;
     for (int32_t r = top; r < top + height; ++r) {
-      const uint8_t* coverage = glyph.coverage.data() + static_cast<size_t>(r) * glyph.width + left;
-      blend_coverage_565(target_.row(y0 + r) + x0 + left, coverage, width, ink_);
+      const size_t at = static_cast<size_t>(r) * glyph.width + left;
+      uint16_t* dst = target_.row(y0 + r) + x0 + left;
+      if (glyph.rgba.empty()) blend_coverage_565(dst, glyph.coverage.data() + at, width, ink_);
+      else blend_colour_565(dst, glyph.rgba.data() + at * 4, width);
     }
   }
 

@@ -1,5 +1,6 @@
 // Draws a laid-out text into 16-bit pixels: anti-aliased glyphs blended in
-// the text colour, and the underline when the font has one.
+// the text colour (colour glyphs, emoji, in their own), and the underline
+// when the font has one.
 #pragma once
 #include <string_view>
 

@@ -11,12 +11,35 @@ namespace {
 
 int32_t clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-// Leading code units of text whose running width stays within room.
-size_t fitting(const Font& font, std::u16string_view text, int32_t room, std::vector<int32_t>& positions) {
-  font.measure(text, 0, nullptr, nullptr, &positions);
-  return static_cast<size_t>(std::upper_bound(positions.begin(), positions.begin() + text.size(), room) -
-                             positions.begin());
-}
+// Running widths of a word, measured once, so that each piece of a word
+// wider than a line is found by a search instead of measuring its rest again
+// (which made long words quadratic).
+class WordWidths {
+ public:
+  WordWidths(const Font& font, std::u16string_view word) {
+    std::vector<int32_t> positions;
+    font.measure(word, 0, nullptr, nullptr, &positions);
+    sums_.reserve(positions.size());
+    uint32_t previous = 0;
+    int64_t sum = 0;
+    for (int32_t position : positions) {
+      // Each step of the 32-bit running sum is one character's width, even where the sum wraps.
+      sum += static_cast<uint32_t>(position) - previous;
+      previous = static_cast<uint32_t>(position);
+      sums_.push_back(sum);
+    }
+  }
+
+  // Code units from `at` on whose running width stays within room.
+  size_t fitting(size_t at, int32_t room) const {
+    const int64_t base = at > 0 ? sums_[at - 1] : 0;
+    const auto first = sums_.begin() + static_cast<std::ptrdiff_t>(at);
+    return static_cast<size_t>(std::upper_bound(first, sums_.end(), base + room) - first);
+  }
+
+ private:
+  std::vector<int64_t> sums_;
+};
 
 class LineBuilder {
  public:
@@ -36,15 +59,70 @@ class LineBuilder {
     if (words_.back().newlines > 0) close_line(0, words_.back().size.y, 0);
   }
 
-  void one_line(bool every_word) {
+  // True when words were left out or the last one does not fit.
+  bool one_line(bool every_word) {
     const int32_t room = room_.available(y_);
     int64_t total = 0;
-    for (size_t i = 0; i < words_.size(); ++i) {
+    size_t i = 0;
+    for (; i < words_.size(); ++i) {
       add_whole(static_cast<int32_t>(i));
-      total += int64_t(words_[i].size.x) + words_[i].space_total;
+      total += advance(static_cast<int32_t>(i));
       if (!every_word && total >= room) break;
     }
     close_fitted_line(clamp32(std::min<int64_t>(total, room)));
+    if (i + 1 < words_.size()) return true;
+    const size_t last = std::min(i, words_.size() - 1);
+    return total - words_[last].space_total > room;
+  }
+
+  // Keeps the wrapped lines that end within `height`, the first one in any
+  // case; true when lines holding text were dropped.
+  bool cut_below(int32_t height) {
+    size_t keep = 0;
+    for (int64_t bottom = 0; keep < lines_.size() && bottom + lines_[keep].height <= height; ++keep)
+      bottom += lines_[keep].height;
+    keep = std::max<size_t>(keep, 1);
+    if (keep >= lines_.size()) return false;
+    const auto dropped = segments_.begin() + lines_[keep].first_segment;
+    const bool text_dropped =
+        std::any_of(dropped, segments_.end(), [](const TextSegment& segment) { return !segment.text.empty(); });
+    segments_.erase(dropped, segments_.end());
+    lines_.resize(keep);
+    return text_dropped;
+  }
+
+  // Ends the last line with "…": after its last whole word that leaves room
+  // for it, or, when not even its first word does, inside that word.
+  void end_with_ellipsis() {
+    TextLine& line = lines_.back();
+    const int32_t room = room_.available(clamp32(int64_t(lines_height(lines_)) - line.height));
+    const size_t first = static_cast<size_t>(line.first_segment);
+    const size_t end = first + static_cast<size_t>(line.segment_count);
+    if (first == end) return;
+    const int32_t word = segments_[first].word;
+    const int32_t ellipsis = words_[word].font.measure(std::u16string_view(&kEllipsis, 1)).x;
+    size_t keep = first;
+    int64_t kept_width = 0, x = 0;
+    for (size_t s = first; s < end; ++s) {
+      const TextSegment& segment = segments_[s];
+      const int64_t right = x + segment.width;
+      if (right + ellipsis > room) break;
+      if (segment.blanks_follow) {
+        keep = s + 1;
+        kept_width = right;
+      }
+      x = right + (segment.blanks_follow ? words_[segment.word].space_total : 0);
+    }
+    if (keep == first) {
+      cut_inside(segments_[first], std::max<int64_t>(room - ellipsis, 0));
+      kept_width = segments_[first].width;
+      keep = first + 1;
+    }
+    segments_.erase(segments_.begin() + static_cast<ptrdiff_t>(keep), segments_.end());
+    segments_.back().blanks_follow = false;  // "…" follows the word without a gap
+    add_segment(segments_.back().word, 0, 0, false, std::u16string(1, kEllipsis));
+    line.segment_count = static_cast<int32_t>(segments_.size() - first);
+    line.width = clamp32(kept_width + ellipsis);
   }
 
   void right() {
@@ -121,10 +199,11 @@ class LineBuilder {
   void split_word(int32_t i, int32_t room) {
     const TextWord& word = words_[i];
     const std::u16string_view all(word.word);
+    const WordWidths widths(word.font, all);
     size_t at = 0;
     while (true) {
       const std::u16string_view rest = all.substr(at);
-      const size_t fit = fitting(word.font, rest, room, positions_);
+      const size_t fit = widths.fitting(at, room);
       if (fit == rest.size()) {
         add_segment(i, static_cast<int32_t>(at), static_cast<int32_t>(fit), true, std::u16string(rest));
         x_ = clamp32(int64_t(segments_.back().width) + word.space_total);
@@ -156,6 +235,19 @@ class LineBuilder {
     const int32_t h = line_empty() ? std::max(line_height_, word.size.y) : line_height_;
     close_line(std::min(room_.available(y_), x_), h, descent_);
     for (int32_t n = 1; n < word.newlines; ++n) close_line(0, h, 0);
+  }
+
+  // Shortens a segment to the characters that fit `room`, never between the
+  // two halves of a surrogate pair.
+  void cut_inside(TextSegment& segment, int64_t room) {
+    const TextWord& word = words_[segment.word];
+    size_t fit = WordWidths(word.font, segment.text).fitting(0, clamp32(room));
+    if (fit < segment.text.size() && splits_pair(segment.text, fit)) --fit;
+    segment.text.resize(fit);
+    segment.count = static_cast<int32_t>(fit);
+    segment.blanks_follow = false;
+    const Point size = word.font.measure(segment.text, 0, nullptr, nullptr, &segment.positions);
+    segment.width = size.x;
   }
 
   // The longest tail of the word narrower than the room left beside its
@@ -233,14 +325,19 @@ class LineBuilder {
 }  // namespace
 
 void build_text_lines(const std::vector<TextWord>& words, const TextRoom& room, TextLineMode mode,
-                      std::vector<TextSegment>& segments, std::vector<TextLine>& lines) {
+                      std::vector<TextSegment>& segments, std::vector<TextLine>& lines, TextCut cut) {
   segments.clear();
   lines.clear();
   if (words.empty() || room.width <= 0) return;
   LineBuilder builder(words, room, segments, lines);
   switch (mode) {
-    case TextLineMode::wrap: builder.wrap(); break;
-    case TextLineMode::one_line: builder.one_line(false); break;
+    case TextLineMode::wrap:
+      builder.wrap();
+      if (cut.ellipsis && cut.height >= 1 && builder.cut_below(cut.height)) builder.end_with_ellipsis();
+      break;
+    case TextLineMode::one_line:
+      if (builder.one_line(false) && cut.ellipsis) builder.end_with_ellipsis();
+      break;
     case TextLineMode::every_word: builder.one_line(true); break;
     case TextLineMode::right: builder.right(); break;
   }

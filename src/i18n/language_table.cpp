@@ -1,6 +1,7 @@
 #include "i18n/language_table.h"
 
 #include "base/file.h"
+#include "base/log.h"
 #include "base/white_space.h"
 
 namespace {
@@ -40,7 +41,11 @@ std::u16string LanguageTable::translate(std::u16string_view key) const {
 }
 
 bool LanguageTable::reload_language(const std::u16string& path) {
-  const std::optional<std::u16string> text = read_text(path);
+  if (File(path, File::mode_read).size() > kMaxLanguageFileBytes) {
+    log() << "LanguageTable::reload_language " << path << " is larger than 4 MiB: refused\n";
+    return false;
+  }
+  const std::optional<std::u16string> text = read_text(path, kMaxLanguageFileBytes);
   if (!text) return false;
   texts_ = parse_language_text(*text);
   language_path_ = path;

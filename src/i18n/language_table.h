@@ -1,10 +1,15 @@
 // The language table: text keys of skins and screens mapped to the texts of
 // one language, filled from a ".lng" file. `Properties` derives from it.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+
+// A language file holds a few hundred short texts; one larger than this is
+// not a language file and is refused.
+inline constexpr int64_t kMaxLanguageFileBytes = 4 << 20;
 
 using LanguageTexts = std::map<std::u16string, std::u16string, std::less<>>;
 
@@ -23,8 +28,9 @@ class LanguageTable {
   std::u16string translate(std::u16string_view key) const;
 
   // Refills the whole table from the file at path (path macros allowed) and
-  // remembers path. False only when the file cannot be read; the previous
-  // table and path then stay in force.
+  // remembers path. False when the file cannot be read or is larger than
+  // kMaxLanguageFileBytes (logged); the previous table and path then stay in
+  // force.
   bool reload_language(const std::u16string& path);
 
   // Path the table was last filled from, as given to reload_language; empty

@@ -17,6 +17,9 @@ class AboutScreen final : public Form, public ReloadListener, public ButtonListe
   // Back closes the screen also where the skin binds it to no button.
   bool on_key(const KeyEvent& event) override;
 
+ protected:
+  const std::type_info& quiet_class() const override { return typeid(AboutScreen); }
+
  private:
   void on_click(Button& button, const ClickInfo& info) override;
 };

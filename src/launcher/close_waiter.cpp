@@ -28,7 +28,7 @@ void CloseWaiter::reload_skin(Properties& skin) {
 
 void CloseWaiter::start() {
   watch_ = CloseWatch(screen_.selected_item());
-  show_text(child(u"caption"), screen_.selected_item().name);
+  show_text(child(u"caption"), shown_name(screen_.selected_item().name));
   Application::instance().push_form(*this, true);
 }
 

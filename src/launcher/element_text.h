@@ -1,8 +1,10 @@
 // Puts a text into a bound element whatever its kind: a button takes it as
 // its caption, a text element by its own name.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "skin/node.h"
 
@@ -13,3 +15,8 @@ std::u16string badge_text(uint32_t count);
 // A counter's indicator: shown with its badge text in its "text" when the
 // count is not 0, hidden otherwise.
 void show_count(Node& indicator, int32_t count);
+// Names shown in small places (an icon's label, a menu's caption) are cut to
+// this many code units and end in "…" when longer: such a place shows a few
+// words only, and a name of a million characters must cost no more to lay out.
+inline constexpr size_t kShownNameLimit = 512;
+std::u16string shown_name(std::u16string_view name);

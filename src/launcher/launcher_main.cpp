@@ -71,6 +71,8 @@ void run_screens(Application& application, Properties& splash_skin, const std::u
   log_step(" WinMain 6\n");
   PowerMessager power;
   power.start();
+  // The lock is a safety feature: the user is told when it cannot follow the display.
+  if (!power.has_queue()) splash->add_start_notice(u"NoPowerLock");
   PhoneStateBridge phone_state;
   phone_state.start();
   log_step(" WinMain 7\n");

@@ -52,7 +52,7 @@ void IconRow::show_item(int32_t slot, const CatalogueItem* item, int32_t badge, 
   if (!button) return;
   button->set_visible(item != nullptr);
   if (!item) return;
-  if (Node* text = button->find_child(u"text")) show_text(*text, item->name);
+  if (Node* text = button->find_child(u"text")) show_text(*text, shown_name(item->name));
   show_child(*button, u"running", item->running());
   show_child(*button, u"favorite", item->favorite != 0);
   show_child(*button, u"uninstallable", item->uninstallable());

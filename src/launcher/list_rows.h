@@ -29,6 +29,8 @@ class ListRow : public VListRow {
   QuickButtons& quick_buttons() { return quick_buttons_; }
 
  protected:
+  const std::type_info& quiet_class() const override { return typeid(ListRow); }
+
   MainScreen& screen_;
 
  private:
@@ -55,6 +57,9 @@ class IconRow final : public ListRow, public ButtonListener, public GeometryList
   // The slot's hold gauge ("long_wait"), if the skin has one.
   Progress* gauge(int32_t slot) const { return slots_[static_cast<size_t>(slot)].gauge.get(); }
   int32_t slot_of(const Button& button) const;
+
+ protected:
+  const std::type_info& quiet_class() const override { return typeid(IconRow); }
 
  private:
   struct Slot {

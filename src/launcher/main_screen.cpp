@@ -12,6 +12,8 @@
 #include "launcher/about_screen.h"
 #include "launcher/close_waiter.h"
 #include "launcher/element_text.h"
+#include "launcher/help_screen.h"
+#include "launcher/help_text.h"
 #include "launcher/language_reload_form.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/uninstall_waiter.h"
@@ -19,6 +21,7 @@
 #include "catalogue/running_tasks.h"
 #include "base/log.h"
 #include "base/stopwatch.h"
+#include "platform/default_applications.h"
 #include "skin/skin_errors.h"
 
 namespace {
@@ -44,6 +47,7 @@ MainScreen::MainScreen(Properties& skin, CatalogueFiles catalogue)
     : ReloadListener(skin),
       skin_(skin),
       about_(std::make_unique<AboutScreen>(skin)),
+      help_(std::make_unique<HelpScreen>(skin)),
       menu_(std::make_unique<MenuPanel>(Application::instance(), 0, skin, *this, u"Menu", u"MenuElement")),
       catalogue_watch_(std::make_unique<CatalogueWatch>(catalogue.start_menu)),
       tasks_(std::make_unique<Catalogue>(std::move(catalogue))),
@@ -53,7 +57,7 @@ MainScreen::MainScreen(Properties& skin, CatalogueFiles catalogue)
       refresh_timer_(this),
       lock_timer_(this),
       phone_state_([this] { phone_state_changed(); }),
-      starts_([this](const std::u16string& caption, const std::u16string& key) { show_failure(caption, key); }),
+      starts_([this](const std::u16string& caption, const std::u16string& key) { start_failed(caption, key); }),
       watch_timer_(this) {
   reload_skin(skin);
   watch_timer_.start(kWatchSeconds);
@@ -238,6 +242,7 @@ void MainScreen::life_cycle(double dt) {
   keep_search_input();
   step_starting_marks(dt);
   uninstall_waiter_->finish_if_done();
+  show_pending_notice();
   Button* held = held_icon_.get();
   if (!held) return;
   hold_time_ += dt;
@@ -246,6 +251,13 @@ void MainScreen::life_cycle(double dt) {
   release_hold();
   held->reset_press();
   open_menu(u"AppMenu");
+}
+
+double MainScreen::own_quiet_time() const {
+  if (held_icon_.get()) return kChangesEveryFrame;
+  const SystemTime t = DateTime::now().local();
+  const double to_next_minute = 60.0 - t.second - t.milliseconds / 1000.0;
+  return std::min(Form::own_quiet_time(), to_next_minute);
 }
 
 void MainScreen::release_hold() {
@@ -337,7 +349,7 @@ void MainScreen::run_item(const CatalogueItem& item) {
   // its icon until its window shows.
   const StartKind kind = item.is_applet() ? StartKind::settings_panel : StartKind::program;
   starts_.run(
-      kind, item.name, [&] { return item.running() ? switch_to_task(item) : execute_file(item.path, item.arguments); },
+      kind, shown_name(item.name), [&] { return item.running() ? switch_to_task(item) : execute_file(item.path, item.arguments); },
       item.is_applet() ? u"" : item.path);
   refresh_rows();
 }
@@ -397,8 +409,27 @@ void MainScreen::open_menu(const std::u16string& key) { menu_->open(key, u"", tr
 
 void MainScreen::show_help() {
   log() << "show_help()\n";
-  starts_.run(StartKind::help, skin_.translate(u"Help"),
-              [&] { return execute_file(u"%app_path%/" + skin_.translate(u"Help_link"), u""); });
+  if (platform::default_application("text/html")) {
+    starts_.run(StartKind::help, skin_.translate(u"Help"), [&] { return execute_file(help_page(), u""); });
+    return;
+  }
+  log() << "No program opens HTML: the help is shown here\n";
+  if (!show_help_here()) starts_.fail(StartKind::help, skin_.translate(u"Help"));
+}
+
+std::u16string MainScreen::help_page() const { return u"%app_path%/" + skin_.translate(u"Help_link"); }
+
+bool MainScreen::show_help_here() {
+  const std::optional<std::u16string> text = read_help_text(help_page());
+  if (!text) return false;
+  if (!help_->show_text(*text)) Application::instance().message_box(*text);  // a skin without a help page
+  return true;
+}
+
+void MainScreen::start_failed(const std::u16string& caption, const std::u16string& key) {
+  // The desktop's program could not show the help: its text is shown here.
+  if (key == start_failure_key(StartKind::help, std::nullopt) && !locked_ && show_help_here()) return;
+  show_failure(caption, key);
 }
 
 const CatalogueItem* MainScreen::item_at(ListSection section, size_t index) const {

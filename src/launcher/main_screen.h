@@ -33,6 +33,7 @@
 
 class AboutScreen;
 class CloseWaiter;
+class HelpScreen;
 
 // The program's own catalogue files, with icons of twice the usual size on
 // a high-density skin.
@@ -137,15 +138,20 @@ class MainScreen final : public KeyedForm,
   void open_menu(const std::u16string& key);
   // Whether the program is starting (its icon shows the activity mark).
   bool starting(const std::u16string& path) const { return starts_.starting(path); }
-  // Starts the help file named by the language.
+  // Opens the help page named by the language with the desktop's program
+  // for HTML; where there is none, or it fails, shows the page's text here.
   void show_help();
   // Brings the item's window to the front, or starts it (a tap, "AppRun",
   // "AppSwitch"); the frames wait for input meanwhile.
   void run_item(const CatalogueItem& item);
   // Says on screen (and in the log) that what `caption` names could not be
-  // started, with the text of language key `key`: a small page of the menu.
+  // started or uninstalled, with the text of language key `key`: a small
+  // page of the menu.
   // Only the log hears of it while locked or while another screen is up.
   void show_failure(const std::u16string& caption, const std::u16string& key);
+  // A failure found at start-up, said the same way once the screen is
+  // unlocked and settled with no other page up (main_screen_notice.cpp).
+  void show_notice(const std::u16string& caption, const std::u16string& key);
   // The item of a section at an index, or null.
   const CatalogueItem* item_at(ListSection section, size_t index) const;
 
@@ -153,6 +159,7 @@ class MainScreen final : public KeyedForm,
   Catalogue& tasks() { return *tasks_; }
   MenuPanel& menu() { return *menu_; }
   AboutScreen& about() { return *about_; }
+  HelpScreen& help() { return *help_; }
   CloseWaiter& close_waiter() { return *close_waiter_; }
   UninstallWaiter& uninstall_waiter() { return *uninstall_waiter_; }
   const CatalogueItem& selected_item() const { return selected_; }
@@ -161,6 +168,12 @@ class MainScreen final : public KeyedForm,
   int32_t profile() const { return profile_; }
   VList& list() const { return *list_; }
   double hold_time() const { return hold_time_; }
+
+ protected:
+  const std::type_info& quiet_class() const override { return typeid(MainScreen); }
+  // Every frame while an icon is held; otherwise the clock's next minute,
+  // or sooner when an element needs it.
+  double own_quiet_time() const override;
 
  private:
   void bind_elements();
@@ -218,9 +231,26 @@ class MainScreen final : public KeyedForm,
   // The phone-state bridge changed what the screen shows.
   void phone_state_changed();
   void close_forms_above();
+  // A failed start told by the start watch; the help falls back to its text.
+  void start_failed(const std::u16string& caption, const std::u16string& key);
+  // The language's help page (path macros in it).
+  std::u16string help_page() const;
+  // The help page's text on the help screen, or in a message box when the
+  // skin has none; false when the page cannot be read.
+  bool show_help_here();
+
+  // The failure page (main_screen_menus.cpp): the failure it shows (logged),
+  // its entries, and the page in place of the one the menu would show next.
+  void set_failure(const std::u16string& caption, const std::u16string& key);
+  void failure_entries(std::u16string& caption, std::vector<MenuEntry>& entries);
+  void failure_page(const std::u16string& caption, const std::u16string& key, std::u16string& page_caption,
+                    std::vector<MenuEntry>& entries);
+  // Shows the first waiting notice when the screen can (main_screen_notice.cpp).
+  void show_pending_notice();
 
   Properties& skin_;
   std::unique_ptr<AboutScreen> about_;
+  std::unique_ptr<HelpScreen> help_;
   std::unique_ptr<MenuPanel> menu_;
   // Programs installed or removed meanwhile, looked for twice a second; made
   // before the catalogue's first scan so that nothing falls in between.
@@ -259,6 +289,11 @@ class MainScreen final : public KeyedForm,
   std::u16string time_text_;
   int64_t clock_minute_ = -1;  // the minute the clock texts were made for
   bool drawn_ = false;
+
+  struct Notice {
+    std::u16string caption, key;
+  };
+  std::vector<Notice> pending_notices_;  // waiting to be shown
 
   std::unique_ptr<CloseWaiter> close_waiter_;
   std::unique_ptr<UninstallWaiter> uninstall_waiter_;

@@ -7,6 +7,7 @@
 #include "device/sound_profile.h"
 #include "launcher/about_screen.h"
 #include "launcher/close_waiter.h"
+#include "launcher/element_text.h"
 #include "launcher/language_reload_form.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/main_screen.h"
@@ -47,11 +48,7 @@ void MainScreen::get_entries(uint32_t, const std::u16string& key, std::u16string
                              std::vector<MenuEntry>& entries) {
   app_menu_entries(key, caption, entries);
   main_menu_entries(key, caption, entries);
-  if (key == kFailurePage) {
-    caption = failure_caption_;
-    add(entries, failure_key_);
-    add(entries, u"OK", kCancelRow);
-  }
+  if (key == kFailurePage) failure_entries(caption, entries);
   profile_entries(key, caption, entries);
   if (language_command(skin_, kAppName, key, entries, kCancelRow)) reload_form_->start();
 }
@@ -76,7 +73,7 @@ void MainScreen::app_menu_entries(const std::u16string& key, std::u16string& cap
   const bool running = item.running();
   const bool launcher = item.name == kAppName;
   if (key == u"AppMenu") {
-    caption = item.name;
+    caption = shown_name(item.name);
     if (!launcher && !running) add(entries, u"AppRun");
     if (!launcher && running) add(entries, u"AppSwitch");
     if (const ShortcutInfo* program = tasks_->shortcut_of(item)) {
@@ -104,17 +101,18 @@ void MainScreen::app_menu_entries(const std::u16string& key, std::u16string& cap
     Application::instance().idle_until_input();
     const std::string id = to_utf8(key.substr(kActionPrefix.size()));
     starts_.run(StartKind::program, item.name, [&] { return execute_action(item.path, id); });
-  } else if (key == u"AppFavoritesAdd") {
-    tasks_->add_favorite(item.favorite_key());
+  } else if (key == u"AppFavoritesAdd" || key == u"AppFavoritesRemove") {
+    const FavoriteChange change = key == u"AppFavoritesAdd" ? tasks_->add_favorite(item.favorite_key())
+                                                             : tasks_->remove_favorite(item.favorite_key());
     refill_list();
-  } else if (key == u"AppFavoritesRemove") {
-    tasks_->remove_favorite(item.favorite_key());
-    refill_list();
+    if (change == FavoriteChange::not_saved) failure_page(shown_name(item.name), u"FavoritesNotSaved", caption, entries);
   } else if (key == u"AppMoveLeft" || key == u"AppMoveRight") {
-    tasks_->move_favorite(item.favorite_key(), key == u"AppMoveLeft" ? -1 : 1);
+    if (tasks_->move_favorite(item.favorite_key(), key == u"AppMoveLeft" ? -1 : 1) == FavoriteChange::not_saved)
+      failure_page(shown_name(item.name), u"FavoritesNotSaved", caption, entries);
     refill_list();
   } else if (key == u"AppHide") {
-    tasks_->hide(item.favorite_key());
+    if (tasks_->hide(item.favorite_key()) == FavoriteChange::not_saved)
+      failure_page(shown_name(item.name), u"FavoritesNotSaved", caption, entries);
     refill_list();
   } else if (key == u"AppClose") {
     if (close_task(item) == CloseAction::quit_launcher) {
@@ -123,7 +121,7 @@ void MainScreen::app_menu_entries(const std::u16string& key, std::u16string& cap
       close_waiter_->start();
     }
   } else if (key == u"AppUninstall") {
-    caption = item.name;
+    caption = shown_name(item.name);
     const std::optional<RemovalSummary> removal = removal_summary(item.uninstall_name);
     MenuEntry what;
     what.key = u"AppUninstallWhat";
@@ -134,7 +132,7 @@ void MainScreen::app_menu_entries(const std::u16string& key, std::u16string& cap
     add_cancel(entries);
   } else if (key == u"AppReallyUninstall") {
     bool use_waiter = false;
-    starts_.run(StartKind::role, item.name, [&] {
+    starts_.run(StartKind::role, shown_name(item.name), [&] {
       use_waiter = uninstall_task(item);
       return true;
     });
@@ -174,8 +172,12 @@ void MainScreen::main_menu_entries(const std::u16string& key, std::u16string& ca
   } else if (key == u"HiddenPrograms") {
     hidden_entries(caption, entries);
   } else if (key.starts_with(kShowPrefix)) {
-    tasks_->show_hidden(key.substr(kShowPrefix.size()));
+    const FavoriteChange change = tasks_->show_hidden(key.substr(kShowPrefix.size()));
     refill_list();
+    if (change == FavoriteChange::not_saved) {
+      failure_page(skin_.translate(u"HiddenPrograms"), u"FavoritesNotSaved", caption, entries);
+      return;
+    }
     // The page stays with the programs still hidden.
     hidden_entries(caption, entries);
   }
@@ -233,12 +235,29 @@ void MainScreen::set_profile(int32_t profile) {
 }
 
 void MainScreen::show_failure(const std::u16string& caption, const std::u16string& key) {
-  log() << "Start failed: " << caption << ": " << skin_.translate(key) << "\n";
+  set_failure(caption, key);
   Application& application = Application::instance();
   Node* top = application.top_form();
   if (locked_ || (top != this && top != menu_.get())) return;
-  failure_caption_ = caption;
-  failure_key_ = key;
   application.bring_to_front();
   menu_->open(kFailurePage, caption, top == this);
+}
+
+void MainScreen::failure_page(const std::u16string& caption, const std::u16string& key, std::u16string& page_caption,
+                              std::vector<MenuEntry>& entries) {
+  set_failure(caption, key);
+  entries.clear();
+  failure_entries(page_caption, entries);
+}
+
+void MainScreen::set_failure(const std::u16string& caption, const std::u16string& key) {
+  log() << "Failure: " << caption << ": " << skin_.translate(key) << "\n";
+  failure_caption_ = caption;
+  failure_key_ = key;
+}
+
+void MainScreen::failure_entries(std::u16string& caption, std::vector<MenuEntry>& entries) {
+  caption = failure_caption_;
+  add(entries, failure_key_);
+  add(entries, u"OK", kCancelRow);
 }

@@ -72,6 +72,7 @@ void SplashForm::second_stage() {
   log_step(" WinMain splash 3\n");
   application.push_form(*main_screen_, false);
   application.remove_form(*this);
+  for (const std::u16string& key : start_notices_) main_screen_->show_notice(kAppName, key);
   log_step(" WinMain splash 4\n");
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "skin/form.h"
 #include "skin/properties.h"
@@ -22,6 +23,9 @@ class SplashForm final : public Form, public ReloadListener {
   void reload_skin(Properties& skin) override;
   void life_cycle(double dt) override;
 
+  // A failure to say on the main screen once it is up: the language key of its text.
+  void add_start_notice(std::u16string key) { start_notices_.push_back(std::move(key)); }
+
   MainScreen* main_screen() const { return main_screen_.get(); }
   Properties& main_skin() const { return *main_skin_; }
 
@@ -33,4 +37,5 @@ class SplashForm final : public Form, public ReloadListener {
   std::u16string command_line_;
   std::unique_ptr<Properties> main_skin_;
   std::unique_ptr<MainScreen> main_screen_;
+  std::vector<std::u16string> start_notices_;
 };

@@ -1,6 +1,7 @@
 #include "launcher/uninstall_waiter.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "app/application.h"
@@ -8,6 +9,21 @@
 #include "launcher/main_screen.h"
 #include "base/log.h"
 #include "skin/skin_errors.h"
+
+namespace {
+
+// The language key of the text that says how an uninstall went wrong; none
+// when the program was removed.
+std::optional<std::u16string> uninstall_failure_key(platform::RemovalEnd end) {
+  switch (end) {
+    case platform::RemovalEnd::removed: return std::nullopt;
+    case platform::RemovalEnd::refused: return u"UninstallRefused";
+    case platform::RemovalEnd::failed: break;
+  }
+  return u"UninstallFailed";
+}
+
+}  // namespace
 
 UninstallWaiter::UninstallWaiter(Properties& skin, MainScreen& screen) : ReloadListener(skin), screen_(screen) {
   reload_skin(skin);
@@ -26,7 +42,8 @@ void UninstallWaiter::reload_skin(Properties& skin) {
 void UninstallWaiter::start() {
   const CatalogueItem& item = screen_.selected_item();
   name_ = item.uninstall_name;
-  show_text(child(u"caption"), item.name);
+  program_ = item.name;
+  show_text(child(u"caption"), shown_name(item.name));
   worker_.start_uninstall(name_);
   waiting_ = true;
   Application& application = Application::instance();
@@ -48,5 +65,7 @@ bool UninstallWaiter::finish_if_done() {
   Application::instance().remove_form(*this);
   screen_.tasks().scan_programs();
   screen_.refill_list();
+  if (const std::optional<std::u16string> failure = uninstall_failure_key(worker_.end()))
+    screen_.show_failure(program_, *failure);
   return true;
 }

@@ -1,6 +1,7 @@
 // The uninstall waiter: an overlay shown while a program is uninstalled on
-// a worker thread. When the worker ends it rescans the programs and
-// refills the list.
+// a worker thread. When the worker ends it rescans the programs, refills
+// the list and, when the uninstall failed or was not allowed, says so on
+// screen with the program's name.
 #pragma once
 #include <string>
 
@@ -25,7 +26,7 @@ class UninstallWaiter final : public Form, public ReloadListener {
   void start();
   void life_cycle(double dt) override;
   // Once the worker has ended: leaves the stack (if still there), rescans
-  // the programs and refills the list. True when it did that now; the main
+  // the programs, refills the list and says when the uninstall failed. True when it did that now; the main
   // screen asks every frame, for an uninstall whose waiter was closed by the lock.
   bool finish_if_done();
   const std::u16string& uninstall_name() const { return name_; }
@@ -36,5 +37,6 @@ class UninstallWaiter final : public Form, public ReloadListener {
   ActivityDots dots_;
   UninstallWorker worker_;
   std::u16string name_;
+  std::u16string program_;  // the display name, for a failure
   bool waiting_ = false;  // an uninstall was started and not finished yet
 };

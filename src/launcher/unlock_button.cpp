@@ -72,6 +72,10 @@ bool UnlockButton::on_pointer_button(const PointerEvent& event) {
   return Button::on_pointer_button(event);
 }
 
+double UnlockButton::own_quiet_time() const {
+  return held_ || offset_ != 0 ? kChangesEveryFrame : Button::own_quiet_time();
+}
+
 void UnlockButton::life_cycle(double dt) {
   Button::life_cycle(dt);
   if (key_held_ && !held_) {

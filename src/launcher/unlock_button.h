@@ -43,6 +43,11 @@ class UnlockButton : public Button {
   // The key code that unlocks when held; 0 for none.
   uint32_t unlock_key() const { return unlock_key_; }
 
+ protected:
+  const std::type_info& quiet_class() const override { return typeid(UnlockButton); }
+  // Every frame while held or sliding back.
+  double own_quiet_time() const override;
+
  private:
   void place_knob();
   void reach_end();

@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// wait_up_to without a time limit.
+inline constexpr uint32_t kWaitForever = UINT32_MAX;
+
 // Periodic timers, one of each.
 enum class TimerId : uint32_t { frame = 1, scheduler = 2 };
 
@@ -63,6 +66,9 @@ class EventQueue {
   virtual bool poll(Event& event) = 0;
   // Block until an event arrives and take it.
   virtual void wait(Event& event) = 0;
+  // Block until an event arrives (true, taken) or `milliseconds` have passed
+  // (false). Timers that come due meanwhile arrive as events.
+  virtual bool wait_up_to(Event& event, uint32_t milliseconds) = 0;
   virtual void sleep(uint32_t milliseconds) = 0;
 };
 

@@ -1,5 +1,6 @@
 // Noticing that files were added, removed or replaced in a set of folders
-// (not below them), without waiting: the launcher asks now and then.
+// (not below them), or that a folder appeared, without waiting: the
+// launcher asks now and then.
 #pragma once
 #include <memory>
 #include <string>
@@ -13,6 +14,10 @@ class FolderWatch {
   // Starts watching the folder; false when it does not exist or cannot be
   // watched (it is then simply not watched).
   virtual bool add(const std::string& folder) = 0;
+  // Watches `folder` only for an entry named `name` appearing in it (made or
+  // moved in), for a folder that does not exist yet; other changes there do
+  // not count. False when the folder cannot be watched.
+  virtual bool add_for_entry(const std::string& folder, const std::string& name) = 0;
   // Something changed in a watched folder since the last call; never waits.
   virtual bool changed() = 0;
 };

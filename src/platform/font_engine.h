@@ -29,13 +29,17 @@ struct FaceMetrics {
 
 // One rasterised glyph: coverage 0..255, rows top-down, width bytes per row.
 // left is the offset from the pen position to the first column, top the
-// distance from the baseline up to the first row.
+// distance from the baseline up to the first row. A colour glyph (an emoji)
+// also has its own colours, drawn instead of the text's colour.
 struct GlyphBitmap {
   int32_t left = 0;
   int32_t top = 0;
   int32_t width = 0;
   int32_t height = 0;
   std::vector<uint8_t> coverage;
+  // Colour glyphs only: red, green, blue pre-multiplied by alpha, then alpha
+  // (the coverage), 4 bytes a pixel; empty for a glyph in the text's colour.
+  std::vector<uint8_t> rgba;
 };
 
 // One matched face at one pixel size. Characters are Unicode code points.
@@ -47,7 +51,9 @@ class FontFace {
   // out.size() must equal chars.size().
   virtual void advances(std::span<const char32_t> chars, std::span<int32_t> out) = 0;
   // Rasterises one character; false (and an empty bitmap) when it has no
-  // outline, such as a blank.
+  // outline, such as a blank. A character no installed face has is drawn
+  // as a box, never left out, unless it is one that is never seen (joiners,
+  // variation selectors), which then has neither advance nor picture.
   virtual bool rasterise(char32_t ch, GlyphBitmap& out) = 0;
 };
 

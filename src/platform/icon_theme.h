@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -29,8 +30,9 @@ std::string choose_icon_theme(const std::string& configured);
 
 class IconTheme {
  public:
-  // Reads the theme's index.theme and those of the themes it inherits; the
-  // icon folders are listed on the first look-up that needs them.
+  // Reads the theme's index.theme and those of the themes it inherits, and
+  // orders them for look-ups; the icon folders are listed on the first
+  // look-up that needs them.
   explicit IconTheme(const std::string& theme_name);
   ~IconTheme();
   IconTheme(const IconTheme&) = delete;
@@ -42,16 +44,27 @@ class IconTheme {
   // and the pixmaps folders. The exact size first, else the nearest larger,
   // else the largest smaller. Empty when none.
   std::string find(std::string_view icon_name, int size);
+  // Every folder that may hold an icon find() gives, whether it exists yet
+  // or not: each theme it searches (the chosen one, those it inherits, the
+  // fallbacks, hicolor) below every icon base folder, then the pixmaps
+  // folders. The places to watch for icons that come and go.
+  std::vector<std::string> folders() const;
+
+  // The themes a look-up searches, in order: the chosen one and the themes
+  // it inherits (depth first), Adwaita and breeze with theirs where
+  // installed, each once, hicolor last.
+  std::vector<std::string> search_order() const;
 
  private:
   struct Theme;
-  Theme* load(const std::string& name, int depth);
-  std::string find_in(Theme& theme, std::string_view name, int size, int depth);
+  Theme* load(const std::string& name);
+  void add_with_parents(Theme* theme, int depth, std::unordered_set<Theme*>& seen);
+  std::string find_in(Theme& theme, std::string_view name, int size);
 
   std::vector<std::string> base_folders_;
   std::map<std::string, std::unique_ptr<Theme>> themes_;
-  std::vector<Theme*> fallbacks_;  // searched in this order
   Theme* hicolor_ = nullptr;
+  std::vector<Theme*> search_order_;
 };
 
 // Decodes a PNG icon, or renders an SVG one at `size` × `size` pixels. No

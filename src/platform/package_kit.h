@@ -17,9 +17,13 @@ bool packagekit_present();
 // say (not present, the package not installed, an error).
 std::optional<std::vector<std::string>> packagekit_removal_plan(const std::string& name);
 
+// How a removal ended: done, failed, or not allowed by polkit (the user
+// refused, or could not give, the authorisation).
+enum class RemovalEnd { removed, failed, refused };
+
 // Removes the installed package `name` and the packages that depend on it.
-// True when PackageKit reports success; otherwise `error` says why.
-bool packagekit_remove(const std::string& name, std::string& error);
+// Unless it was removed, `error` says why.
+RemovalEnd packagekit_remove(const std::string& name, std::string& error);
 
 // The name part of a package id.
 std::string package_id_name(const std::string& package_id);

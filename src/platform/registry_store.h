@@ -23,6 +23,14 @@ struct RegistryValue {
   std::vector<uint8_t> data;  // raw bytes as stored (REG_SZ: UTF-16LE with its NUL)
 };
 
+// One change of a batch: a key to create, or a value to set in its key.
+struct RegistryWrite {
+  RegistryRoot root = RegistryRoot::current_user;
+  std::u16string sub_key;
+  std::optional<std::u16string> value_name;  // none: the key only
+  RegistryValue value;
+};
+
 class RegistryStore {
  public:
   virtual ~RegistryStore() = default;

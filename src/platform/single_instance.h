@@ -33,6 +33,29 @@ bool decode_hand_over_header(std::span<const uint8_t, kHandOverHeaderBytes> head
 // byte_count / 2 characters (an odd last byte is dropped).
 std::u16string decode_hand_over_text(std::span<const uint8_t> bytes);
 
+// Gathers one record from the bytes of a connection as they arrive, however
+// they are cut: the header, then as many bytes as it announces.
+class HandOverDecoder {
+ public:
+  enum class State { more, complete, refused };
+  // Bytes the record still needs; add() takes no more than this.
+  size_t wanted() const;
+  // Takes the next bytes of the connection (at most wanted()).
+  State add(std::span<const uint8_t> bytes);
+  State state() const { return state_; }
+  // The record once complete.
+  const HandOverRecord& record() const { return record_; }
+  // The byte count announced by a refused header.
+  uint32_t announced() const { return byte_count_; }
+
+ private:
+  State state_ = State::more;
+  bool header_read_ = false;
+  std::vector<uint8_t> bytes_;  // of the header, then of the text
+  uint32_t byte_count_ = 0;
+  HandOverRecord record_;
+};
+
 // Who is on the other end of a local connection.
 struct PeerCredential {
   uint32_t uid = 0;
@@ -67,7 +90,9 @@ enum class HandOverResult {
 HandOverResult hand_over(const std::u16string& name, const HandOverRecord& record);
 
 // Listens for hand-overs until destroyed; the receiver runs on the channel's
-// own thread, one record at a time.
+// own thread, one record at a time. Connections are served side by side,
+// each with one short deadline for its whole record, and only a few may wait
+// at once: no client, idle or slow, holds up a later launch.
 class InstanceChannel {
  public:
   virtual ~InstanceChannel() = default;

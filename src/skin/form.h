@@ -41,6 +41,9 @@ class Form : public Node {
   FormHost* host() const { return host_; }
   void set_host(FormHost* host) { host_ = host; }
 
+ protected:
+  const std::type_info& quiet_class() const override { return typeid(Form); }
+
  private:
   void cancel_captured();
 

@@ -168,6 +168,21 @@ void Node::life_cycle(double dt) {
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->life_cycle(dt);
 }
 
+double Node::quiet_time() const {
+  if (visibility_animation_ && visibility_animation_->running()) return kChangesEveryFrame;
+  if (!visible_) return kNoChangeDue;
+  if (typeid(*this) != quiet_class()) return kChangesEveryFrame;
+  return own_quiet_time();
+}
+
+double Node::own_quiet_time() const {
+  double quiet = kNoChangeDue;
+  for (size_t i = 0; i < children_.size() && quiet > kChangesEveryFrame; ++i) {
+    quiet = std::min(quiet, children_[i]->quiet_time());
+  }
+  return quiet;
+}
+
 void Node::draw(RenderSurface& surface, Point offset) {
   for (size_t i = 0; i < children_.size(); ++i) {
     Node* child = children_[i];

@@ -5,9 +5,11 @@
 // of itself and an optional visibility transition.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "input/key_event.h"
@@ -24,6 +26,11 @@
 class Form;
 class Node;
 class Properties;
+
+// What quiet_time answers for an element that changes on every frame, and
+// for one that does not change by itself at all.
+inline constexpr double kChangesEveryFrame = 0;
+inline constexpr double kNoChangeDue = std::numeric_limits<double>::infinity();
 
 // Told when an element is placed on an axis (set by the screen that owns the
 // element). Both operations do nothing unless overridden.
@@ -73,6 +80,15 @@ class Node {
   virtual bool on_pointer_button(const PointerEvent& event);
   virtual bool on_key(const KeyEvent& event);
   virtual bool on_char(std::u16string_view text);
+
+  // Seconds this element and what shows inside it can go without a frame
+  // (life_cycle) before they may look different by themselves, without
+  // input, a timer or completed work: kChangesEveryFrame while anything
+  // animates, kNoChangeDue when nothing is due. A hidden element is quiet
+  // unless its visibility transition runs. An element whose class does not
+  // answer for itself (quiet_class) is taken to change on every frame, so
+  // kinds that animate without saying so keep their frames.
+  double quiet_time() const;
 
   // Searches the subtree below (not this element): the direct children in
   // order first, then each child's subtree depth first. Null when none.
@@ -154,6 +170,14 @@ class Node {
   std::weak_ptr<const void> life() const { return life_; }
 
  protected:
+  // The class whose own_quiet_time holds for this element. Every element
+  // kind that knows when it changes overrides it with its own type (one that
+  // never changes by itself need not override own_quiet_time); a subclass
+  // that does not is unknown and gets every frame.
+  virtual const std::type_info& quiet_class() const { return typeid(Node); }
+  // Node's answer is that of its children.
+  virtual double own_quiet_time() const;
+
   // A root that is its own form, hidden until shown (Form's constructor).
   struct FormRoot {};
   Node(FormRoot, Form* self);

@@ -44,6 +44,10 @@ void ItemEventQueue::wait(platform::Event&) {
   throw std::logic_error("ItemEventQueue::wait: an item's events arrive as messages to its window");
 }
 
+bool ItemEventQueue::wait_up_to(platform::Event&, uint32_t) {
+  throw std::logic_error("ItemEventQueue::wait_up_to: an item's events arrive as messages to its window");
+}
+
 void ItemEventQueue::sleep(uint32_t milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

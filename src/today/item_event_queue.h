@@ -27,9 +27,10 @@ class ItemEventQueue final : public platform::EventQueue {
   void set_timer(platform::TimerId id, uint32_t milliseconds) override;
   void kill_timer(platform::TimerId id) override;
   // The item's events arrive as messages to its window, never through here:
-  // poll finds nothing, and wait is a programming mistake.
+  // poll finds nothing, and waiting is a programming mistake.
   bool poll(platform::Event& event) override;
   void wait(platform::Event& event) override;
+  bool wait_up_to(platform::Event& event, uint32_t milliseconds) override;
   void sleep(uint32_t milliseconds) override;
 
  private:

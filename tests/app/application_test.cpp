@@ -339,6 +339,36 @@ TEST_F(ApplicationTest, DirectModeDrawsExactlyOneFrameAfterTheLastChange) {
   EXPECT_EQ(drawn[29], 4);
 }
 
+TEST_F(ApplicationTest, FramesRestOnceNothingIsLeftToDrawDimOrAnimate) {
+  Form screen;  // plain forms: nothing in them changes by itself
+  Form menu;
+  std::vector<bool> resting;
+  auto frames = [&](int count) {
+    resting.clear();
+    for (int k = 0; k < count; ++k) {
+      frame();
+      resting.push_back(app->quiet_time() == kNoChangeDue);
+    }
+  };
+  app->push_form(screen, false);
+  frames(3);
+  EXPECT_EQ(resting, (std::vector<bool>{false, true, true})) << "the new form and the one extra frame";
+  app->push_form(menu, true);
+  frames(11);
+  EXPECT_EQ(resting, (std::vector<bool>{false, false, false, false, false, false, false, false, false, true, true}))
+      << "eight dimming frames, the last change at half brightness, the extra frame";
+  app->remove_form(menu);
+  frames(11);
+  EXPECT_EQ(resting, (std::vector<bool>{false, false, false, false, false, false, false, false, false, true, true}));
+
+  TestForm animating(kWhite);  // says nothing about when it changes
+  app->push_form(animating, false);
+  frames(3);
+  EXPECT_EQ(resting, (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(app->quiet_time(), kChangesEveryFrame);
+  app->remove_form(animating);
+}
+
 TEST_F(ApplicationTest, KeysGoToTheListenerFirstHotKeysStraightToTheTopForm) {
   TestForm below(kWhite);
   TestForm top(kGreen);

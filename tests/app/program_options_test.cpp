@@ -26,13 +26,18 @@ TEST(ProgramOptions, DefaultsAndValues) {
   EXPECT_EQ(options.screenshot, "out.png");
   EXPECT_EQ(options.script, "in.txt");
   EXPECT_EQ(options.command_line, u"autorun --size x");
+  EXPECT_FALSE(options.help);
+
+  ASSERT_TRUE(parse_program_options({"--help", "autorun"}, options, error)) << error;
+  EXPECT_TRUE(options.help);
+  EXPECT_EQ(options.command_line, u"autorun");
 }
 
 TEST(ProgramOptions, BadArgumentsAreRefusedWithAReason) {
   const std::vector<std::vector<std::string>> cases = {
       {"--size"},        {"--size", "480"},     {"--size", "0x800"}, {"--size", "480x800x2"},
       {"--size", "-4x5"}, {"--dpi", "abc"},      {"--dpi", "0"},      {"--screenshot="},
-      {"--fulscreen"},   {"--fullscreen=yes"},  {"--size", "99999x10"},
+      {"--fulscreen"},   {"--fullscreen=yes"},  {"--help=yes"},  {"--size", "99999x10"},
   };
   for (const auto& arguments : cases) {
     ProgramOptions options;

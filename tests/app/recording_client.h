@@ -21,6 +21,7 @@ struct RecordingClient : HostClient {
   bool closable = true;
   bool forms = false;
   int redraws_wanted = 0;  // needs_redraw answers true this many times
+  double quiet = 0;        // what quiet_time answers: every frame unless a test says otherwise
   std::function<void()> on_frame;
   std::function<uint16_t()> fill;  // the colour render paints, when set
 
@@ -45,6 +46,7 @@ struct RecordingClient : HostClient {
     }
   }
   void set_dirty() override { calls.push_back("set_dirty"); }
+  double quiet_time() override { return quiet; }
   bool has_forms() override { return forms; }
   void set_background_picture(const platform::FrameBuffer& picture) override {
     background.assign(picture.pixels, picture.pixels + size_t(picture.width) * size_t(picture.height));

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/application.h"
@@ -23,6 +24,7 @@
 #include "platform/single_instance.h"
 #include "skin/form.h"
 #include "support/fake_display.h"
+#include "support/hang_guard.h"
 #include "support/scoped_registry.h"
 #include "support/test_paths.h"
 
@@ -68,8 +70,8 @@ struct Received {
   }
 };
 
-// Sends raw bytes to the channel of `name` and returns the answer byte (-1 for none).
-int send_raw(const std::string& socket_path, const std::vector<uint8_t>& bytes) {
+// A connection to the socket, or -1.
+int connect_to(const std::string& socket_path) {
   int fd = socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -78,6 +80,13 @@ int send_raw(const std::string& socket_path, const std::vector<uint8_t>& bytes) 
     close(fd);
     return -1;
   }
+  return fd;
+}
+
+// Sends raw bytes to the channel of `name` and returns the answer byte (-1 for none).
+int send_raw(const std::string& socket_path, const std::vector<uint8_t>& bytes) {
+  int fd = connect_to(socket_path);
+  if (fd < 0) return -1;
   send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
   uint8_t answer = 0;
   ssize_t got = recv(fd, &answer, 1, 0);
@@ -101,6 +110,37 @@ TEST(HandOverRecord, IsDataWordByteCountAndLittleEndianText) {
 
   const uint8_t odd[] = {'h', 0, 'i', 0, 'x'};
   EXPECT_EQ(platform::decode_hand_over_text(odd), u"hi");
+}
+
+TEST(HandOverRecord, DecoderTakesTheRecordHoweverItArrives) {
+  using State = platform::HandOverDecoder::State;
+  const std::vector<uint8_t> bytes = platform::encode_hand_over(HandOverRecord{3, u"autorun"});
+  for (size_t piece = 1; piece <= bytes.size(); ++piece) {
+    platform::HandOverDecoder decoder;
+    for (size_t at = 0; at < bytes.size();) {
+      EXPECT_EQ(decoder.state(), State::more) << piece;
+      const size_t n = std::min({piece, bytes.size() - at, decoder.wanted()});
+      decoder.add(std::span<const uint8_t>(bytes).subspan(at, n));
+      at += n;
+    }
+    ASSERT_EQ(decoder.state(), State::complete) << piece;
+    EXPECT_EQ(decoder.record().data, 3u);
+    EXPECT_EQ(decoder.record().text, u"autorun");
+    EXPECT_EQ(decoder.wanted(), 0u);
+  }
+  const struct {
+    std::vector<uint8_t> bytes;
+    State state;
+  } cases[] = {
+      {{0, 0, 0, 0, 0, 0, 0, 0}, State::complete},             // an empty text
+      {{0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 'a'}, State::refused},    // one byte over the limit
+      {{0, 0, 0, 0, 4, 0, 0, 0, 'a', 0, 'b', 0, 'c'}, State::complete},  // what follows the record is not taken
+      {{0, 0, 0, 0, 4, 0, 0}, State::more},
+  };
+  for (const auto& c : cases) {
+    platform::HandOverDecoder decoder;
+    EXPECT_EQ(decoder.add(c.bytes), c.state) << c.bytes.size();
+  }
 }
 
 TEST(HandOverPeer, OnlyTheSameUserMayHandOver) {
@@ -205,6 +245,73 @@ TEST(InstanceChannel, StaleSocketCountsAsNoInstanceAndIsReplaced) {
   EXPECT_FALSE(platform::open_instance_channel(u"SkinnerClass_U", received.receiver()));
 }
 
+// Clients of the same user that connect and then send nothing, too little or
+// too slowly: each is dropped at the deadline of its record, and meanwhile a
+// later launch is served at once beside them.
+TEST(InstanceChannel, IdleAndSlowPeersDoNotHoldUpALaunch) {
+  struct Peers {
+    std::vector<int> fds;
+    std::atomic<bool> stop{false};
+    std::thread trickle;
+    ~Peers() {
+      stop = true;
+      if (trickle.joinable()) trickle.join();
+      for (int fd : fds) close(fd);
+    }
+  };
+  const struct {
+    const char* what;
+    void (*arrange)(const std::string& socket, Peers& peers);
+  } cases[] = {
+      {"three peers that send nothing",
+       [](const std::string& socket, Peers& peers) {
+         for (int i = 0; i < 3; ++i) peers.fds.push_back(connect_to(socket));
+       }},
+      {"a peer that sends one byte every 1.5 s",
+       [](const std::string& socket, Peers& peers) {
+         const int fd = connect_to(socket);
+         peers.fds.push_back(fd);
+         peers.trickle = std::thread([fd, &peers] {
+           const uint8_t record[] = {0, 0, 0, 0, 2, 0, 0, 0, 'x', 0};
+           for (uint8_t byte : record) {
+             send(fd, &byte, 1, MSG_NOSIGNAL);
+             for (int i = 0; i < 150 && !peers.stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+             if (peers.stop) return;
+           }
+         });
+       }},
+      {"two peers that announce 65534 bytes and stall",
+       [](const std::string& socket, Peers& peers) {
+         const uint8_t header[] = {0, 0, 0, 0, 0xFE, 0xFF, 0, 0, 'a'};
+         for (int i = 0; i < 2; ++i) {
+           peers.fds.push_back(connect_to(socket));
+           send(peers.fds.back(), header, sizeof header, MSG_NOSIGNAL);
+         }
+       }},
+      {"200 peers that send nothing",
+       [](const std::string& socket, Peers& peers) {
+         for (int i = 0; i < 200; ++i) peers.fds.push_back(connect_to(socket));
+       }},
+  };
+  for (const auto& c : cases) {
+    RuntimeDir runtime;
+    Received received;
+    auto channel = platform::open_instance_channel(u"SkinnerClass_T", received.receiver());
+    ASSERT_TRUE(channel);
+    Peers peers;
+    c.arrange((runtime.path() / "SkinnerClass_T.socket").string(), peers);
+    {
+      HangGuard guard(c.what, std::chrono::seconds(2));
+      EXPECT_EQ(platform::hand_over(u"SkinnerClass_T", HandOverRecord{0, u"launch"}), HandOverResult::delivered)
+          << c.what;
+    }
+    channel.reset();
+    std::lock_guard lock(received.mutex);
+    ASSERT_EQ(received.records.size(), 1u) << c.what;
+    EXPECT_EQ(received.records[0].text, u"launch") << c.what;
+  }
+}
+
 // Quits the loop once it has heard enough.
 struct CommandLines : ApplicationListener {
   std::vector<std::u16string> lines;
@@ -262,6 +369,25 @@ TEST_F(SingleInstanceTest, RecordsWithAnotherDataWordAreIgnored) {
   listener.wanted = 1;
   app->run();
   EXPECT_EQ(listener.lines, (std::vector<std::u16string>{u"y"}));
+}
+
+// A launch lock that cannot be made (here its file is a folder) keeps
+// launches apart no more, but the first still listens and later ones find it.
+TEST_F(SingleInstanceTest, WithoutTheLockLaterLaunchesStillFindTheRunningOne) {
+  std::filesystem::create_directory(runtime.path() / "SkinnerClass_Vantoro.lock");
+  start_first();
+  ASSERT_TRUE(std::filesystem::exists(runtime.path() / "SkinnerClass_Vantoro.socket"));
+  ASSERT_TRUE(show_running_instance(u"later", u"Vantoro"));
+  listener.wanted = 1;
+  {
+    HangGuard guard("the handed-over line reaches the loop", std::chrono::seconds(10));
+    app->run();
+  }
+  EXPECT_EQ(listener.lines, (std::vector<std::u16string>{u"later"}));
+  // Nor does a launch without the lock take a listening instance's socket.
+  Received received;
+  EXPECT_FALSE(platform::open_instance_channel(u"SkinnerClass_Vantoro", received.receiver()));
+  EXPECT_TRUE(show_running_instance(u"still", u"Vantoro"));
 }
 
 TEST_F(SingleInstanceTest, TheApplicationReleasesTheLaunchLock) {

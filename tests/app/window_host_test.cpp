@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
 #include "app/client_area.h"
@@ -19,6 +20,8 @@ namespace {
 using platform::Event;
 using platform::EventType;
 using platform::Rect;
+
+constexpr double kNothingDue = std::numeric_limits<double>::infinity();
 
 Event pointer(EventType type, int32_t x, int32_t y) {
   Event event;
@@ -483,6 +486,79 @@ TEST_F(GameBaseTest, TimersRunInsideTheLoop) {
   EXPECT_EQ(listener.runs, 1);
   // Direct-mode frames ran every 10 ms until the timer ran out.
   EXPECT_EQ(client.frame_times.size(), 5u);
+}
+
+struct CountRuns : TimerListener {
+  int runs = 0;
+  void on_timer(Timer*, int32_t) override { ++runs; }
+};
+
+TEST_F(GameBaseTest, DirectFramesRestUntilTheNextEventOrTheQuietTime) {
+  enter_direct_mode();
+  // Two frames while something moves, then nothing is due for 2.5 s.
+  client.on_frame = [this] {
+    if (client.frame_times.size() == 2) client.quiet = 2.5;
+    if (client.frame_times.size() == 4) host->quit();
+  };
+  const uint32_t start = display->now();
+  host->run();
+  EXPECT_EQ(display->timed_waits, (std::vector<uint32_t>{2500, 2500, 2500})) << "the last one finds the quit";
+  EXPECT_EQ(display->now() - start, 10u + 2500 + 2500);
+  // Resting is not frame time: the frame after a rest is as long as the one before it.
+  EXPECT_EQ(client.frame_times, (std::vector<double>{0.001, 0.01, 0.01, 0.01}));
+}
+
+TEST_F(GameBaseTest, TimersAndInputWakeRestingFrames) {
+  enter_direct_mode();
+  client.quiet = kNothingDue;
+  QuitOnTimer listener;
+  listener.host = host.get();
+  Timer timer(&listener);
+  timer.start(0.05);
+  const uint32_t start = display->now();
+  host->run();
+  EXPECT_EQ(listener.runs, 1);
+  EXPECT_EQ(display->now() - start, 50u);
+  EXPECT_EQ(client.frame_times.size(), 1u) << "one frame, then rest until the timer";
+  ASSERT_FALSE(display->timed_waits.empty());
+  EXPECT_EQ(display->timed_waits[0], platform::kWaitForever);
+
+  // While the pointer is down frames run every 10 ms, whatever the client says.
+  host->dispatch(pointer(EventType::pointer_down, 10, 20));
+  display->timed_waits.clear();
+  client.frame_times.clear();
+  run_until_frames(3);
+  EXPECT_EQ(client.frame_times, (std::vector<double>{0.001, 0.01, 0.01}));
+  EXPECT_TRUE(display->timed_waits.empty());
+}
+
+TEST_F(GameBaseTest, AWindowAtRestStopsRepaintingUntilAnEventOrItsQuietTime) {
+  struct Case {
+    double quiet;
+    uint32_t timer_ms;  // a timer that wakes the loop, 0 for none
+    uint32_t between_frames_ms;
+  };
+  for (const Case c : {Case{kNothingDue, 1000, 1000}, Case{0.5, 0, 500 + 40}}) {
+    host.reset();
+    client = RecordingClient();
+    SetUp();
+    host->use_window_mode(false);
+    client.quiet = c.quiet;
+    CountRuns listener;
+    Timer timer(&listener);
+    if (c.timer_ms) timer.start(c.timer_ms / 1000.0);
+    std::vector<uint32_t> frame_clock;
+    client.on_frame = [&] {
+      frame_clock.push_back(display->now());
+      if (frame_clock.size() == 1) EXPECT_TRUE(display->timer_interval(platform::TimerId::frame));
+      if (frame_clock.size() == 2) host->quit();
+    };
+    host->run();
+    ASSERT_EQ(frame_clock.size(), 2u);
+    EXPECT_EQ(frame_clock[1] - frame_clock[0], c.between_frames_ms);
+    EXPECT_EQ(client.frame_times, (std::vector<double>{0.04, 0.04})) << "the timer starts afresh";
+    EXPECT_EQ(client.renders.size(), 1u) << "the first tick's paint; the second one's never came";
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "catalogue/icons_cache.h"
 #include "catalogue/settings_cache.h"
 #include "base/utf.h"
+#include "support/file_size_limit.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -216,6 +217,22 @@ TEST_F(IconsCacheTest, LoadingStopsAtTheFirstDamagedRecord) {
   EXPECT_EQ(IconsCache(file(), 4).size(), 1u);
   write_bytes(dir_ / "icons_cache.db", "garbage");
   EXPECT_EQ(IconsCache(file(), 4).size(), 0u);
+}
+
+// On a full disk an icon that cannot be written whole is not cached, and the
+// file keeps its whole records only: the next start loads them all.
+TEST_F(IconsCacheTest, ARecordThatDoesNotFitIsCutOffAgain) {
+  IconsCache cache(file(), 16);
+  cache.add(numbered_pixels(16, 16), u"kept");
+  const uint64_t whole = std::filesystem::file_size(dir_ / "icons_cache.db");
+  for (uint64_t room : {0, 100}) {
+    FileSizeLimit disk(whole + room);
+    EXPECT_TRUE(cache.add(numbered_pixels(16, 16), u"lost").empty()) << room << " bytes free";
+    EXPECT_TRUE(cache.find(u"lost").empty()) << room << " bytes free";
+    EXPECT_EQ(std::filesystem::file_size(dir_ / "icons_cache.db"), whole) << room << " bytes free";
+  }
+  EXPECT_FALSE(cache.add(numbered_pixels(16, 16), u"later").empty()) << "room again";
+  EXPECT_EQ(IconsCache(file(), 16).size(), 2u);
 }
 
 TEST_F(IconsCacheTest, SettingsCacheHoldsItsThreeBlocksInKeyOrder) {

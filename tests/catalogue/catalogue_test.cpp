@@ -7,6 +7,7 @@
 #include "catalogue/program_roles.h"
 #include "platform/registry.h"
 #include "platform/text_case.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -126,10 +127,10 @@ TEST(Catalogue, FavouritesFileIsReadSortedAndWrittenInItsFormat) {
               "other=x\n  favorite_name7 zeta\nfavorite_name2=alpha\nfavorite_name2=beta\nfavorite_name_x mid\n");
   const auto tasks = f.build();
   EXPECT_EQ(tasks->favorite_names(), (Names{u"beta", u"mid", u"zeta"}));
-  EXPECT_FALSE(tasks->add_favorite(u"mid"));
-  EXPECT_TRUE(tasks->add_favorite(u"aaa"));  // appended, not sorted in
-  EXPECT_FALSE(tasks->remove_favorite(u"missing"));
-  EXPECT_TRUE(tasks->remove_favorite(u"zeta"));
+  EXPECT_EQ(tasks->add_favorite(u"mid"), FavoriteChange::unchanged);
+  EXPECT_EQ(tasks->add_favorite(u"aaa"), FavoriteChange::done);  // appended, not sorted in
+  EXPECT_EQ(tasks->remove_favorite(u"missing"), FavoriteChange::unchanged);
+  EXPECT_EQ(tasks->remove_favorite(u"zeta"), FavoriteChange::done);
   EXPECT_TRUE(tasks->is_favorite(u"aaa"));
   EXPECT_FALSE(tasks->is_favorite(u"AAA"));
 
@@ -163,6 +164,42 @@ TEST(Catalogue, DamagedFavouritesFileIsKeptBesideAndItsFavouritesRecovered) {
   }
   EXPECT_EQ(read_bytes(f.app() / kept[0]), damages[0]);
   EXPECT_FALSE(std::filesystem::exists(f.app() / "tasks.ini.damaged.3"));
+}
+
+// A favourite change that cannot be saved is a failure and is undone: the
+// list stays what the file holds, so the next start shows the same.
+TEST(Catalogue, AFavouriteChangeThatCannotBeSavedIsUndone) {
+  CatalogueFixture f;
+  write_bytes(f.app() / "tasks.ini", "favorite_name0=alpha\nfavorite_name1=beta\n");
+  const auto tasks = f.build();
+  const std::string file = read_bytes(f.app() / "tasks.ini");
+  {
+    FileSizeLimit full_disk(0);
+    EXPECT_EQ(tasks->add_favorite(u"gamma"), FavoriteChange::not_saved);
+    EXPECT_EQ(tasks->remove_favorite(u"alpha"), FavoriteChange::not_saved);
+  }
+  EXPECT_EQ(tasks->favorite_names(), (Names{u"alpha", u"beta"}));
+  EXPECT_FALSE(tasks->is_favorite(u"gamma"));
+  EXPECT_EQ(read_bytes(f.app() / "tasks.ini"), file);
+  EXPECT_EQ(f.build()->favorite_names(), (Names{u"alpha", u"beta"}));
+}
+
+TEST(Catalogue, HidingOrShowingThatCannotBeSavedIsUndone) {
+  CatalogueFixture f;
+  const auto tasks = f.build();
+  ASSERT_EQ(tasks->hide(u"alpha"), FavoriteChange::done);
+  {
+    FileSizeLimit full_disk(0);
+    EXPECT_EQ(tasks->hide(u"beta"), FavoriteChange::not_saved);
+    EXPECT_EQ(tasks->show_hidden(u"alpha"), FavoriteChange::not_saved);
+  }
+  const auto next_start = f.build();
+  for (const Catalogue* catalogue : {tasks.get(), next_start.get()}) {
+    EXPECT_TRUE(catalogue->is_hidden(u"alpha"));
+    EXPECT_FALSE(catalogue->is_hidden(u"beta"));
+  }
+  EXPECT_EQ(tasks->show_hidden(u"alpha"), FavoriteChange::done);
+  EXPECT_EQ(tasks->show_hidden(u"alpha"), FavoriteChange::unchanged);
 }
 
 TEST(Catalogue, SecondStartTakesTargetsAppletsAndIconsFromTheCaches) {

@@ -25,4 +25,54 @@ TEST(CatalogueWatch, ABurstOfChangesGivesOneRescanOnceQuiet) {
   EXPECT_TRUE(watch.due(now + CatalogueWatch::kQuiet));
 }
 
+// ~/.local/share/applications made after the start (a first program the
+// user installs): watched from where it appears, its entries too; other
+// files made on the way there are no reason to rescan.
+TEST(CatalogueWatch, AFolderMadeAfterTheStartIsWatchedOnceItAppears) {
+  CatalogueFixture f;
+  XdgFixture& xdg = f.xdg();
+  std::filesystem::remove_all(xdg.data_home());
+  CatalogueWatch watch(u"%start_menu%");
+  auto now = CatalogueWatch::Clock::now();
+  write_bytes(xdg.home() / "notes.txt", "not a program");
+  std::filesystem::create_directories(xdg.data_home() / "recently-used");
+  EXPECT_FALSE(watch.due(now += 1s)) << "a folder on the way, but not the one waited for";
+  std::filesystem::create_directories(xdg.user_applications());
+  EXPECT_FALSE(watch.due(now));
+  EXPECT_TRUE(watch.due(now += CatalogueWatch::kQuiet));
+  xdg.add_application(xdg.user_applications(), "first.desktop", "First", "first");
+  EXPECT_FALSE(watch.due(now));
+  EXPECT_TRUE(watch.due(now += CatalogueWatch::kQuiet));
+}
+
+// The folders of the user's icon theme count, those of other themes do not;
+// the theme's folder in the user's own icons is watched once it appears.
+TEST(CatalogueWatch, TheIconThemesOwnFoldersAreWatched) {
+  CatalogueFixture f;
+  XdgFixture& xdg = f.xdg();
+  const auto system_icons = xdg.system_data(0) / "icons";
+  write_bytes(system_icons / "Mine/index.theme",
+              "[Icon Theme]\nName=Mine\nInherits=hicolor\nDirectories=48x48/apps\n[48x48/apps]\nSize=48\n");
+  std::filesystem::create_directories(system_icons / "Mine/48x48/apps");
+  xdg.set_env("VANTORO_ICON_THEME", "Mine");
+  CatalogueWatch watch(u"%start_menu%");
+  auto now = CatalogueWatch::Clock::now();
+  const struct {
+    const char* what;
+    std::filesystem::path file;
+    bool counts;
+  } cases[] = {
+      {"the chosen theme's icon", system_icons / "Mine/48x48/apps/new.png", true},
+      {"another theme's icon", system_icons / "Other/48x48/apps/new.png", false},
+      {"the chosen theme among the user's icons, made later", xdg.data_home() / "icons/Mine/48x48/apps/new.png", true},
+      {"and an icon added there", xdg.data_home() / "icons/Mine/48x48/apps/more.png", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_bytes(c.file, "png");
+    watch.due(now);
+    EXPECT_EQ(watch.due(now += CatalogueWatch::kQuiet), c.counts);
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "base/file.h"
 #include "catalogue/favorites_file.h"
 #include "support/catalogue_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -32,10 +33,16 @@ TEST_F(FavoritesOrderTest, MovesKeepTheUsersOrderAcrossStarts) {
   auto tasks = with_favourites(3);
   ASSERT_EQ(names_of(tasks->favorites_list()), (Names{u"P00", u"P01", u"P02"}));
   const std::u16string last = tasks->favorites_list()[2].path;
-  EXPECT_FALSE(tasks->move_favorite(last, 1)) << "nowhere to go";
-  EXPECT_FALSE(tasks->move_favorite(tasks->favorites_list()[0].path, -1));
+  EXPECT_EQ(tasks->move_favorite(last, 1), FavoriteChange::unchanged) << "nowhere to go";
+  EXPECT_EQ(tasks->move_favorite(tasks->favorites_list()[0].path, -1), FavoriteChange::unchanged);
   EXPECT_FALSE(tasks->favorites_ordered());
-  EXPECT_TRUE(tasks->move_favorite(last, -1));
+  {
+    FileSizeLimit full_disk(0);
+    EXPECT_EQ(tasks->move_favorite(last, -1), FavoriteChange::not_saved);
+  }
+  EXPECT_EQ(names_of(tasks->favorites_list()), (Names{u"P00", u"P01", u"P02"})) << "undone";
+  EXPECT_FALSE(tasks->favorites_ordered());
+  EXPECT_EQ(tasks->move_favorite(last, -1), FavoriteChange::done);
   EXPECT_EQ(names_of(tasks->favorites_list()), (Names{u"P00", u"P02", u"P01"}));
   EXPECT_TRUE(fixture_.build()->favorites_ordered());
   EXPECT_EQ(names_of(fixture_.build()->favorites_list()), (Names{u"P00", u"P02", u"P01"}));
@@ -49,7 +56,7 @@ TEST_F(FavoritesOrderTest, MovesKeepTheUsersOrderAcrossStarts) {
 TEST_F(FavoritesOrderTest, OrderOfMoreThanTenFavouritesFollowsTheirNumbers) {
   auto tasks = with_favourites(12);
   const std::u16string last = tasks->favorites_list().back().path;
-  for (int i = 0; i < 11; ++i) ASSERT_TRUE(tasks->move_favorite(last, -1));
+  for (int i = 0; i < 11; ++i) ASSERT_EQ(tasks->move_favorite(last, -1), FavoriteChange::done);
   const Names moved = names_of(tasks->favorites_list());
   EXPECT_EQ(moved.front(), u"P11");
   EXPECT_EQ(names_of(fixture_.build()->favorites_list()), moved);

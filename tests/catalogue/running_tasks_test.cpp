@@ -98,11 +98,14 @@ TEST(Uninstall, TheServiceGetsTheDocumentAndItsAnswerIsTheResult) {
   ASSERT_TRUE(worker.start_uninstall(u"A&B"));
   worker.join();
   EXPECT_FALSE(worker.running());
-  EXPECT_EQ(worker.result(), kResultOk);
+  EXPECT_EQ(worker.end(), platform::RemovalEnd::removed);
   EXPECT_EQ(recorded_arguments(record),
             (Args{recording_program(), "--remove", "", to_utf8(provisioning_document(u"A&B"))}));
   write_string(kProgramsKey, u"ConfigService", u"false");
   EXPECT_EQ(uninstall_by_xml(u"x"), kResultFailed);
+  ASSERT_TRUE(worker.start_uninstall(u"x"));
+  worker.join();
+  EXPECT_EQ(worker.end(), platform::RemovalEnd::failed);
 }
 
 }  // namespace

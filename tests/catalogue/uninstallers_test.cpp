@@ -28,12 +28,16 @@ TEST(Uninstallers, FlatpakRemovesTheAppOfItsOwnInstallation) {
     const auto record = f.xdg().root() / "argv";
     std::filesystem::remove(record);
     ScopedEnv env("VANTORO_RECORD_ARGV", record.c_str());
-    EXPECT_EQ(uninstall_natively(c.name), 0);
+    EXPECT_EQ(uninstall_natively(c.name), platform::RemovalEnd::removed);
     const std::vector<std::string> expected = {"flatpak", "uninstall", c.argv[0], "--noninteractive",
                                                "-y", "--", c.argv[1]};
     EXPECT_EQ(recorded_arguments(record), expected);
   }
   EXPECT_EQ(removal_summary(u"flatpak:user:org.example.App")->package, u"org.example.App");
+  // A flatpak that ends with a failure: the removal failed.
+  std::filesystem::remove(bin / "flatpak");
+  std::filesystem::create_symlink("/usr/bin/false", bin / "flatpak");
+  EXPECT_EQ(uninstall_natively(u"flatpak:user:org.example.App"), platform::RemovalEnd::failed);
 }
 
 TEST(Uninstallers, PackageKitSaysWhatGoesWithAPackageAndRemovesIt) {
@@ -46,13 +50,15 @@ TEST(Uninstallers, PackageKitSaysWhatGoesWithAPackageAndRemovesIt) {
   EXPECT_EQ(shared->others, 2u);
   EXPECT_EQ(removal_summary(u"dpkg:lonely")->others, 0u);
   EXPECT_FALSE(removal_summary(u"dpkg:not-installed"));  // nothing is offered then
-  EXPECT_EQ(uninstall_natively(u"dpkg:lonely"), 0);
-  EXPECT_NE(uninstall_natively(u"dpkg:not-installed"), 0);
+  EXPECT_EQ(uninstall_natively(u"dpkg:lonely"), platform::RemovalEnd::removed);
+  EXPECT_EQ(uninstall_natively(u"dpkg:not-installed"), platform::RemovalEnd::failed);
+  EXPECT_EQ(uninstall_natively(u"dpkg:guarded"), platform::RemovalEnd::refused) << "polkit said no";
   // Asked first with the simulate flag, then for real, dependants allowed.
   EXPECT_EQ(packagekit.removals(), (std::vector<std::string>{
                                        "RemovePackages 4 example-pkg;1.0;amd64;installed True False",
                                        "RemovePackages 4 lonely;2.0;all;installed True False",
                                        "RemovePackages 0 lonely;2.0;all;installed True False",
+                                       "RemovePackages 0 guarded;3.0;all;installed True False",
                                    }));
   Uninstallers present = Uninstallers::present();
   EXPECT_TRUE(present.packagekit);

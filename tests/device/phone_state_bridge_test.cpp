@@ -113,14 +113,14 @@ TEST_F(PhoneStateBridgeTest, IncomingCallsEndingUnansweredAreMissedCalls) {
 
 TEST_F(PhoneStateBridgeTest, LockAndSleepOfOurSessionReachThePowerListener) {
   LogCapture log;
-  ScopedEnv queue("VANTORO_POWER_QUEUE", test_queue_name().c_str());
   ScopedEnv session("XDG_SESSION_ID", "c7");
   unattended_seen = 0;
-  PowerMessager power(platform::power_queue_name());
+  PowerMessager power;  // the launcher's own queue, recorded in the test's private folder
   ASSERT_TRUE(power.start());
   bus_.start_login("c7");
   bus_.add_login_session("c8");
   start_bridge();
+  ASSERT_TRUE(eventually([&] { return bus_.session_looked_up(); }));
   bus_.session_request("c8", "Lock");
   bus_.session_request("c7", "Unlock");
   EXPECT_TRUE(eventually([&] { return log.text().find("PBT_RESUME POWER_STATE_ON") != std::string::npos; }));

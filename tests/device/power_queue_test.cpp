@@ -3,8 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <mqueue.h>
+#include <sys/stat.h>
+
+#include <regex>
 
 #include "power_test_support.h"
+#include "support/scoped_env.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -60,41 +65,107 @@ TEST(PowerQueue, PostingRefusesWhatTheQueueCannotTake) {
   EXPECT_FALSE(post_bytes(name, std::vector<uint8_t>(277), error));
   EXPECT_NE(error.find("too long"), std::string::npos) << error;
 
-  for (const std::string& bad : std::vector<std::string>{"", "/", "no-slash", "/two/parts", "/" + std::string(255, 'x')}) {
+  for (const std::string& bad : std::vector<std::string>{"/", "no-slash", "/two/parts", "/" + std::string(255, 'x')}) {
     EXPECT_FALSE(post_bytes(bad, record_bytes(1), error)) << bad;
     EXPECT_NE(error.find("invalid queue name"), std::string::npos) << error;
     EXPECT_FALSE(platform::create_power_queue(bad, error)) << bad;
   }
+  EXPECT_FALSE(platform::create_power_queue("", error));
+  EXPECT_FALSE(post_bytes("", record_bytes(1), error));  // nothing recorded
+  EXPECT_EQ(error, "no launcher of this user is listening");
 }
 
-TEST(PowerQueue, QueueOpenToOthersIsRefusedAndReplacedByTheReader) {
-  std::string name = test_queue_name();
-  mqd_t foreign = make_queue(name, 0622);
-  ASSERT_NE(foreign, static_cast<mqd_t>(-1));
-  std::string error;
-  EXPECT_FALSE(post_bytes(name, record_bytes(1), error));
-  EXPECT_NE(error.find("open to others"), std::string::npos) << error;
-  mq_close(foreign);
-
-  auto reader = platform::create_power_queue(name, error);
-  ASSERT_TRUE(reader) << error;
-  EXPECT_TRUE(post_bytes(name, record_bytes(1), error)) << error;
+TEST(PowerQueue, AQueueThatIsThereAlreadyIsNeverTakenOverOrRemoved) {
+  for (mode_t mode : {0622, 0600}) {
+    std::string name = test_queue_name();
+    mqd_t other = make_queue(name, mode);
+    ASSERT_NE(other, static_cast<mqd_t>(-1));
+    std::string error;
+    if (mode == 0622) {
+      EXPECT_FALSE(post_bytes(name, record_bytes(1), error));
+      EXPECT_NE(error.find("open to others"), std::string::npos) << error;
+    }
+    EXPECT_FALSE(platform::create_power_queue(name, error)) << std::oct << mode;
+    const mqd_t still = mq_open(name.c_str(), O_RDONLY);
+    EXPECT_NE(still, static_cast<mqd_t>(-1)) << "the queue is still there";
+    mq_close(still);
+    mq_close(other);
+    mq_unlink(name.c_str());
+  }
 }
 
-TEST(PowerQueue, RecordsOfAnEarlierRunAreDropped) {
-  std::string name = test_queue_name();
-  mqd_t stale = make_queue(name, 0600);
-  ASSERT_NE(stale, static_cast<mqd_t>(-1));
-  std::vector<uint8_t> bytes = record_bytes(1);
-  ASSERT_EQ(mq_send(stale, reinterpret_cast<const char*>(bytes.data()), bytes.size(), 0), 0);
-  mq_close(stale);
+// The launcher's queue: a name nobody can take first, found through the
+// record in the user's private folder, and owned by one launcher at a time.
+class LauncherPowerQueue : public ::testing::Test {
+ protected:
+  LauncherPowerQueue() { chmod(runtime_.path().c_str(), 0700); }
+  std::filesystem::path record() const { return runtime_.path() / "vantoro-power.queue"; }
 
+  TempDir runtime_;
+  ScopedEnv runtime_env_{"XDG_RUNTIME_DIR", runtime_.path().c_str()};
+};
+
+TEST_F(LauncherPowerQueue, HasAnUnguessableNameRecordedForPosters) {
+  // The name the queue once had, made first by someone else.
+  const std::string predictable = "/vantoro-power-" + std::to_string(geteuid());
+  const mqd_t squatter = make_queue(predictable, 0622);
   std::string error;
-  auto reader = platform::create_power_queue(name, error);
-  ASSERT_TRUE(reader) << error;
+  {
+    auto reader = platform::open_power_queue(error);
+    ASSERT_TRUE(reader) << error;
+    const std::string name = platform::power_queue_name();
+    EXPECT_TRUE(std::regex_match(name, std::regex(predictable + "-[0-9a-f]{32}"))) << name;
+    struct stat info {};
+    ASSERT_EQ(stat(record().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_TRUE(post_bytes(name, record_bytes(7), error)) << error;
+    uint8_t buffer[536];
+    size_t size = 0;
+    ASSERT_EQ(reader->read(buffer, size, 1000), Result::record);
+    EXPECT_EQ(decode_power_record({buffer, size})->message, 7u);
+  }
+  EXPECT_EQ(platform::power_queue_name(), "") << "nobody listens any more";
+  EXPECT_FALSE(post_bytes(platform::power_queue_name(), record_bytes(1), error));
+  EXPECT_EQ(error, "no launcher of this user is listening");
+  if (squatter != static_cast<mqd_t>(-1)) {
+    mq_close(squatter);
+    mq_unlink(predictable.c_str());
+  }
+}
+
+TEST_F(LauncherPowerQueue, ASecondLauncherLeavesTheFirstOnesQueueAlone) {
+  std::string error;
+  auto first = platform::open_power_queue(error);
+  ASSERT_TRUE(first) << error;
+  const std::string name = platform::power_queue_name();
+  EXPECT_FALSE(platform::open_power_queue(error));
+  EXPECT_NE(error.find("another launcher of this user listens"), std::string::npos) << error;
+  EXPECT_EQ(platform::power_queue_name(), name);
+  ASSERT_TRUE(post_bytes(name, record_bytes(1), error)) << error;
   uint8_t buffer[536];
   size_t size = 0;
-  EXPECT_EQ(reader->read(buffer, size, 10), Result::timeout);
+  EXPECT_EQ(first->read(buffer, size, 1000), Result::record);
+
+  // A launcher of another private folder has a queue of its own.
+  TempDir other;
+  chmod(other.path().c_str(), 0700);
+  ScopedEnv other_env("XDG_RUNTIME_DIR", other.path().c_str());
+  auto second = platform::open_power_queue(error);
+  ASSERT_TRUE(second) << error;
+  EXPECT_NE(platform::power_queue_name(), name);
+}
+
+TEST_F(LauncherPowerQueue, AQueueLeftByALauncherThatEndedIsRemoved) {
+  const std::string left = test_queue_name();
+  mqd_t stale = make_queue(left, 0600);
+  ASSERT_NE(stale, static_cast<mqd_t>(-1));
+  mq_close(stale);
+  write_bytes(record(), left + "\n");
+  std::string error;
+  auto reader = platform::open_power_queue(error);
+  ASSERT_TRUE(reader) << error;
+  EXPECT_EQ(mq_open(left.c_str(), O_RDONLY), static_cast<mqd_t>(-1)) << "the left queue is gone";
+  EXPECT_NE(platform::power_queue_name(), left);
 }
 
 }  // namespace

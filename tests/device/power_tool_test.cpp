@@ -1,12 +1,15 @@
 // vantoro-power run as a program, against a listening PowerMessager.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <vector>
 
 #include "device/power_messager.h"
 #include "support/log_capture.h"
 #include "support/run_program.h"
+#include "support/test_paths.h"
 #include "power_test_support.h"
 
 namespace {
@@ -27,11 +30,15 @@ ToolRun run_tool(const std::vector<std::string>& arguments) {
   return {run.status, run.out};
 }
 
+// A private folder of the test's own, where the listener records its queue.
 class PowerToolTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(std::filesystem::exists(tool)) << "build the target vantoro-power first"; }
-  std::string queue_ = test_queue_name();
-  ScopedEnv queue_env_{"VANTORO_POWER_QUEUE", queue_.c_str()};
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(tool)) << "build the target vantoro-power first";
+    chmod(runtime_.path().c_str(), 0700);
+  }
+  TempDir runtime_;
+  ScopedEnv runtime_env_{"XDG_RUNTIME_DIR", runtime_.path().c_str()};
 };
 
 TEST_F(PowerToolTest, DeliversNotificationsToARunningListener) {
@@ -39,7 +46,7 @@ TEST_F(PowerToolTest, DeliversNotificationsToARunningListener) {
   LogCapture log;
   unattended_seen = 0;
   {
-    PowerMessager messager;  // the queue named by the environment, as in the launcher
+    PowerMessager messager;  // the launcher's own queue, recorded in the private folder
     ASSERT_TRUE(messager.start());
     ToolRun raw = run_tool({"0x40", "0", "on"});
     EXPECT_EQ(raw.status, 0) << raw.output;
@@ -82,7 +89,7 @@ TEST_F(PowerToolTest, HelpAndClearErrors) {
 
   ToolRun nobody = run_tool({"unattended"});
   EXPECT_EQ(nobody.status, 1);
-  EXPECT_EQ(nobody.output, "vantoro-power: no launcher is listening on " + queue_ + "\n");
+  EXPECT_EQ(nobody.output, "vantoro-power: no launcher of this user is listening\n");
 }
 
 }  // namespace

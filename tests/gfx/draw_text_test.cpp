@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "font_test_support.h"
 #include "gfx/font.h"
 #include "gfx/pixel_buffer.h"
@@ -168,6 +170,40 @@ TEST_F(DrawText, ScratchGrowsOnlyForLargerBoxes) {
   EXPECT_EQ(draw_text_scratch_size(), Point(300, 70));
   draw(u"a", {0, 0}, {100, 80});
   EXPECT_EQ(draw_text_scratch_size(), Point(100, 80));
+}
+
+// Whether any pixel of the box is neither black nor a grey of the white
+// text: drawn in a colour of its own.
+bool has_colour(const RenderSurface& surface, Point pos, Point size) {
+  for (int32_t y = pos.y; y < pos.y + size.y; ++y)
+    for (int32_t x = pos.x; x < pos.x + size.x; ++x) {
+      const uint16_t p = surface.buffer()->row(y)[x];
+      const int32_t r = p >> 11, g = (p >> 6) & 0x1F, b = p & 0x1F;  // 5 bits each
+      if (std::abs(r - g) > 4 || std::abs(g - b) > 4) return true;
+    }
+  return false;
+}
+
+// An emoji in a name draws in its colours at the size of the line's text;
+// a character that no font has is a box, never nothing.
+TEST_F(DrawText, EmojiDrawInColourAndMissingCharactersAsABox) {
+  const int32_t line = font.height();
+  const int32_t emoji = font.measure(u"\U0001F600").x;
+  EXPECT_GE(emoji, line / 2);
+  EXPECT_LE(emoji, 2 * line) << "a colour strike is scaled to the line";
+  draw(u"\U0001F600", {10, 10}, {100, 30});
+  const Box drawn = changed();
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_LE(drawn.max.y - drawn.min.y, line + 2);
+  EXPECT_TRUE(has_colour(surface, {10, 10}, {100, 30}));
+  // A private character of the last plane: no font has it.
+  surface.fill({0, 0}, surface.size(), Color{0, 0, 0});
+  ASSERT_GT(font.measure(u"\U0010FFFD").x, 0);
+  draw(u"\U0010FFFD", {10, 10}, {100, 30});
+  EXPECT_FALSE(changed().empty());
+  EXPECT_FALSE(has_colour(surface, {10, 10}, {100, 30}));
+  // Joiners and variation selectors between emoji take no room of their own.
+  EXPECT_EQ(font.measure(u"\U0001F600\u200D\uFE0F").x, emoji);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "support/hang_guard.h"
 #include "support/text_test_support.h"
 
 namespace {
@@ -48,6 +49,34 @@ TEST_F(TextLayoutTest, WrappedWordsFillLinesAndLineFeedsBreakThem) {
   }
 }
 
+// Words far wider than a line are split in time linear in their length:
+// each character is measured once, not once per line it is still left for.
+TEST_F(TextLayoutTest, HugeWordsWrapWithoutMeasuringTheirRestPerLine) {
+  const std::u16string pair = u"\U0001F600";
+  struct Case {
+    const char* what;
+    std::u16string word;  // every character 6 wide: nine fit a line of 56
+    size_t characters;
+  } cases[] = {
+      {"a word of 1,000,000 letters", std::u16string(1000000, u'a'), 1000000},
+      {"a word of 500,000 surrogate pairs", [&] {
+         std::u16string word;
+         for (int i = 0; i < 500000; ++i) word += pair;
+         return word;
+       }(), 500000},
+  };
+  for (const Case& c : cases) {
+    HangGuard guard(c.what, std::chrono::seconds(20));
+    Text& text = make_text(c.word, {56, 26}, true);
+    const size_t lines = (c.characters + 8) / 9;
+    ASSERT_EQ(text.lines().size(), lines) << c.what;
+    const TextSegment& last = text.segments().back();
+    EXPECT_EQ(size_t(last.first + last.count), c.word.size()) << c.what;
+    EXPECT_EQ(text.lines().back().width, 6 * int32_t(c.characters - 9 * (lines - 1))) << c.what;
+    delete &text;
+  }
+}
+
 TEST_F(TextLayoutTest, OneLineEndsWithTheWordReachingTheWidth) {
   const LayoutCase cases[] = {
       {u"aa bb cc", 20, {"aa|bb/20x10"}},
@@ -64,6 +93,50 @@ TEST_F(TextLayoutTest, OneLineEndsWithTheWordReachingTheWidth) {
   Text& text = make_text(u"abcdefghij", {25, 30});
   ASSERT_EQ(text.visible_segments({0, 0}).size(), 1u);
   EXPECT_EQ(text.visible_segments({0, 0})[0].box, Point(25, 10));
+}
+
+// Labels: what does not fit ends in "…" after the last whole word that
+// leaves room for it, inside a word only when the line's first word does not.
+TEST_F(TextLayoutTest, LabelsEndInAnEllipsisAfterAWholeWord) {
+  const struct {
+    std::u16string text;
+    bool wrap;
+    Point size;
+    Lines lines;
+  } cases[] = {
+      {u"aa bb cc", false, {30, 10}, {"aa|\u2026/17x10"}},  // "aa bb" is 27 wide, no room for "…" after it
+      {u"aa bb", false, {30, 10}, {"aa|bb/27x10"}},
+      {u"aa bb ", false, {30, 10}, {"aa|bb/30x10"}},  // only its last blank is too wide
+      {u"abcdefghij xy", false, {25, 10}, {"abc|\u2026/23x10"}},
+      {u"aa bb cc dd ee", true, {30, 20}, {"aa|bb/30x10", "cc|\u2026/17x10"}},
+      {u"aa bb cc dd", true, {30, 20}, {"aa|bb/30x10", "cc|dd/27x10"}},
+      {u"abcdefghijkl", true, {25, 20}, {"abcd/25x10", "efg|\u2026/23x10"}},  // one word wider than the line
+      {u"aa bbbb cc", true, {30, 10}, {"aa|\u2026/17x10"}},
+      {u"aa\n", true, {30, 10}, {"aa/12x10"}},  // only an empty line is left out
+      {u"aa bb cc dd ee", true, {30, 5}, {"aa|\u2026/17x10"}},  // the first line stays however low the element
+  };
+  for (const auto& c : cases) {
+    Text& text = make_text(c.text, c.size, c.wrap);
+    text.set_ellipsis(true);
+    EXPECT_EQ(describe_lines(text), c.lines) << to_utf8(c.text) << " in " << c.size.x << "x" << c.size.y;
+    delete &text;
+  }
+  // "…" follows its word without a blank between them.
+  Text& label = make_text(u"aa bb cc", {30, 10});
+  label.set_ellipsis(true);
+  EXPECT_EQ(segment_positions(label), (std::vector<Point>{{0, 0}, {12, 0}}));
+  delete &label;
+  // Cut to the height it has: a taller element shows every line again, and
+  // a growing text is as tall as all of them.
+  Text& text = make_text(u"aa bb cc dd ee", {30, 20}, true);
+  text.set_ellipsis(true);
+  place({30, 30});
+  EXPECT_EQ(describe_lines(text), (Lines{"aa|bb/30x10", "cc|dd/30x10", "ee/12x10"}));
+  place({30, 20});
+  EXPECT_EQ(text.lines().size(), 2u);
+  text.set_grow(true);
+  place({30, 20});
+  EXPECT_EQ(text.lines().size(), 3u);
 }
 
 TEST_F(TextLayoutTest, RightAlignedOverflowStartsWithAnEllipsis) {

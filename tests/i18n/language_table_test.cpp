@@ -5,6 +5,8 @@
 #include <string>
 
 #include "base/utf.h"
+#include "support/hang_guard.h"
+#include "support/log_capture.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -110,6 +112,32 @@ TEST(LanguageTable, FailedReloadKeepsTheOldTableAndPath) {
   EXPECT_FALSE(table.reload_language(from_utf8(dir.path().string())));
   EXPECT_EQ(table.translate(u"a"), u"1");
   EXPECT_EQ(table.language_path(), path);
+}
+
+// Files far larger than any language are refused before they are read,
+// however their bytes are laid out; one at the limit still loads.
+TEST(LanguageTable, RefusesFilesAboveTheLimit) {
+  const int64_t limit = kMaxLanguageFileBytes;
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool loads;
+  } cases[] = {
+      {"one value of 25,000,000 characters", "a=" + std::string(25000000, 'x'), false},
+      {"one byte over the limit in short lines", std::string(size_t(limit) + 1, '\n'), false},
+      {"UTF-16 text over the limit", "\xFF\xFE" + std::string(size_t(limit), 'a'), false},
+      {"a file of exactly the limit", "a=1\n" + std::string(size_t(limit) - 4, ' '), true},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_bytes(dir / "big.lng", c.bytes);
+    LogCapture log_lines;
+    LanguageTable table;
+    HangGuard guard(c.what, std::chrono::seconds(10));
+    EXPECT_EQ(table.reload_language(from_utf8((dir / "big.lng").string())), c.loads) << c.what;
+    EXPECT_EQ(table.translate(u"a"), c.loads ? u"1" : u"a") << c.what;
+    EXPECT_EQ(log_lines.text().find("is larger than 4 MiB: refused") != std::string::npos, !c.loads) << c.what;
+  }
 }
 
 }  // namespace

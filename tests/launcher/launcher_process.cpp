@@ -83,8 +83,6 @@ ProgramFixture::ProgramFixture() {
   xdg_.set_env("DISPLAY", nullptr);
   xdg_.set_env("WAYLAND_DISPLAY", nullptr);
   xdg_.set_env("VANTORO_REGISTRY", registry_.path().c_str());
-  const std::string queue = "/vantoro-test-" + std::to_string(getpid()) + "-" + xdg_.root().filename().string();
-  xdg_.set_env("VANTORO_POWER_QUEUE", queue.c_str());
   // SDL's video driver leaves allocations that sanitizer builds would report.
   std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
   xdg_.set_env("ASAN_OPTIONS", (asan.empty() ? "" : asan + ":").append("detect_leaks=0").c_str());

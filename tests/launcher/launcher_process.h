@@ -27,6 +27,7 @@ class LauncherProcess {
   // Asks the program to end (SIGTERM, or the signal given) and waits.
   int stop(int signal_number = SIGTERM);
   bool running();
+  pid_t pid() const { return pid_; }
   const std::string& output() const { return output_; }
 
  private:

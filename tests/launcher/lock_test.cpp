@@ -60,8 +60,10 @@ TEST_F(LockTest, KnobLetGoBeforeTheEndSlidesBackAndDoesNotUnlock) {
   release(kTrackLeft + 30 + ninety_percent, kKnobY);
   frame(0.1);
   EXPECT_DOUBLE_EQ(button.offset(), ninety_percent - 50) << "500 pixels per second";
+  EXPECT_EQ(button.quiet_time(), kChangesEveryFrame) << "sliding back";
   frames(5, 0.1);
   EXPECT_EQ(button.offset(), 0);
+  EXPECT_EQ(button.quiet_time(), kNoChangeDue) << "at the start it rests";
   EXPECT_EQ(button.position().x, kTrackLeft);
   EXPECT_TRUE(screen.locked());
 }

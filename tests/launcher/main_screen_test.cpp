@@ -13,7 +13,17 @@
 
 namespace {
 
-using MainScreenTest = ScreenFixture;
+class MainScreenTest : public ScreenFixture {
+ protected:
+  // Quarter seconds pass until a page covers the screen: failed starts are
+  // said from a timer.
+  void wait_for_page(const MainScreen& screen) {
+    for (int i = 0; i < 300 && top() == &screen; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      advance(250);
+    }
+  }
+};
 
 // The first icon row of the applications when there are no favourites:
 // list from y 24, quick buttons 40, two separators of 16, icon rows of 60.
@@ -48,6 +58,19 @@ TEST_F(MainScreenTest, AnIconWithoutItsOwnPictureShowsTheRowsDefault) {
   auto& image = dynamic_cast<Image&>(*row.icon(0)->find_child(u"image"));
   ASSERT_FALSE(screen.tasks().applications_list()[0].icon.empty()) << "programs get a drawn icon";
   EXPECT_NE(image.picture().size(), Point());
+}
+
+TEST_F(MainScreenTest, AtRestNoFrameIsNeededBeforeTheClocksNextMinute) {
+  add_program("a.desktop", "A", "true");
+  start();
+  int drawn = 0;
+  for (; app_->quiet_time() == kChangesEveryFrame && drawn < 200; ++drawn) frame();
+  EXPECT_LT(drawn, 200) << "the screen comes to rest";
+  EXPECT_GT(app_->quiet_time(), 0);
+  EXPECT_LE(app_->quiet_time(), 60) << "the clock shows minutes";
+  screen_->lock(true);
+  for (drawn = 0; app_->quiet_time() == kChangesEveryFrame && drawn < 200; ++drawn) frame();
+  EXPECT_LE(app_->quiet_time(), 60) << "locked, the date and time show";
 }
 
 TEST_F(MainScreenTest, TappingAnIconRunsItsProgramAndFramesWaitForInput) {
@@ -100,10 +123,7 @@ TEST_F(MainScreenTest, FailedStartsAreSaidOnScreen) {
     screen_.reset();
     MainScreen& screen = start();
     c.tap_it();
-    for (int i = 0; i < 300 && top() == &screen; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      advance(250);
-    }
+    wait_for_page(screen);
     ASSERT_EQ(top(), &screen.menu());
     EXPECT_EQ(menu_keys(), (std::vector<std::u16string>{c.key, u"OK"}));
     EXPECT_EQ(screen.menu().caption()->text(), c.caption);
@@ -111,6 +131,33 @@ TEST_F(MainScreenTest, FailedStartsAreSaidOnScreen) {
     frames(5);
     tap(120, 185);  // "OK" closes it
     EXPECT_EQ(top(), &screen);
+  }
+}
+
+// Entries that cannot start at all: the tap says so on a page named after
+// the program, and the screen goes on drawing.
+TEST_F(MainScreenTest, AProgramThatCannotStartIsSaidOnScreen) {
+  const struct {
+    const char* name;
+    const char* exec;
+  } programs[] = {
+      {"A unbalanced quote", "touch \"unbalanced"},
+      {"B unbalanced single quote", "touch 'unbalanced"},
+      {"C missing program", "/no/such/program"},
+  };
+  for (const auto& p : programs) add_program(std::string(p.name, 1) + ".desktop", p.name, p.exec);
+  MainScreen& screen = start();
+  for (int32_t slot = 0; slot < 3; ++slot) {
+    const char* name = programs[slot].name;
+    tap(icon_x(slot), kIconY);
+    wait_for_page(screen);
+    ASSERT_EQ(top(), &screen.menu()) << name;
+    EXPECT_EQ(menu_keys(), (std::vector<std::u16string>{u"StartFailed", u"OK"})) << name;
+    ASSERT_TRUE(screen.menu().caption());
+    EXPECT_EQ(screen.menu().caption()->text(), from_utf8(name));
+    EXPECT_FALSE(app_->host().idle()) << name;
+    screen.menu().item_clicked(screen.menu().vlist(), 1);  // OK
+    EXPECT_EQ(top(), &screen) << name;
   }
 }
 

@@ -2,6 +2,9 @@
 // commands, the main menu with its settings, the profiles and the language.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "device/sound_profile.h"
 #include "launcher/about_screen.h"
 #include "launcher/close_waiter.h"
@@ -10,8 +13,11 @@
 #include "base/file.h"
 #include "catalogue/program_roles.h"
 #include "platform/registry.h"
+#include "base/utf.h"
+#include "support/packagekit_mock.h"
 #include "widgets/text/text.h"
 #include "screen_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -83,6 +89,25 @@ TEST_F(MenusTest, FavouritesAreAddedAndRemovedByTheirKeys) {
   EXPECT_EQ(tasks_ini().find(program), std::u16string::npos);
   EXPECT_NE(tasks_ini().find(applet), std::u16string::npos);
   EXPECT_EQ(screen.tasks().favorites_list().size(), 1u);
+}
+
+// On a full disk the favourite is not kept, and the page says so.
+TEST_F(MenusTest, AFavouriteThatCannotBeSavedIsSaidOnScreen) {
+  add_program("plain.desktop", "Plain", "true");
+  MainScreen& screen = start();
+  hold(u"Plain");
+  ASSERT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesAdd", u"AppHide", u"Cancel"}));
+  {
+    FileSizeLimit full_disk(0);
+    tap(skin_.translate(u"AppFavoritesAdd"));
+  }
+  ASSERT_EQ(top(), &screen.menu());
+  EXPECT_EQ(menu_keys(), (Keys{u"FavoritesNotSaved", u"OK"}));
+  EXPECT_EQ(screen.menu().caption()->text(), u"Plain");
+  EXPECT_TRUE(screen.tasks().favorites_list().empty());
+  EXPECT_EQ(tasks_ini(), u"");
+  tap(skin_.translate(u"OK"));
+  EXPECT_EQ(top(), &screen);
 }
 
 TEST_F(MenusTest, UninstallAsksFirst) {
@@ -270,6 +295,60 @@ TEST_F(MenusTest, UninstallWaiterRunsTheServiceAndRefills) {
   for (int i = 0; i < 50 && top() == &screen.uninstall_waiter(); ++i) frame();
   EXPECT_NE(top(), &screen.uninstall_waiter());
   EXPECT_EQ(screen.tasks().applications_list().size(), 1u) << "the service removed nothing: the program stays";
+  EXPECT_EQ(menu_keys(), (Keys{u"AppRun", u"AppFavoritesAdd", u"AppUninstall", u"AppHide", u"Cancel"}))
+      << "the service said it succeeded: no failure page";
+}
+
+// An uninstall that fails or is refused is said on screen with the program's
+// name, through each uninstaller: the configuration service, flatpak,
+// PackageKit (whose polkit says no) and the configured uninstaller program.
+TEST_F(MenusTest, FailedUninstallIsSaidOnScreen) {
+  PackageKitMock packagekit;
+  ASSERT_TRUE(packagekit.ready());
+  XdgFixture& xdg = catalogue_.xdg();
+  const auto bin = xdg.root() / "bin";
+  std::filesystem::create_directories(bin);
+  std::filesystem::create_symlink("/usr/bin/false", bin / "flatpak");
+  xdg.set_env("PATH", bin.c_str());
+  std::filesystem::create_symlink(std::filesystem::path(VANTORO_APP_DIR) / "system/vantoro-uninstall",
+                                  catalogue_.system_folder() / "vantoro-uninstall");
+  xdg.set_env("VANTORO_REGISTRY", catalogue_.registry().path().c_str());  // the uninstaller program reads it too
+  const auto program = catalogue_.program("removable");
+  const auto registered = catalogue_.program("registered");
+  xdg.add_application(xdg.applications(0), "flat.desktop", "Flat", program.string(), "X-Flatpak=org.example.Flat\n");
+  xdg.add_application(xdg.applications(0), "guarded.desktop", "Guarded", program.string());
+  xdg.add_application(xdg.applications(0), "registered.desktop", "Registered", registered.string());
+  write_bytes(xdg.root() / "dpkg/info/guarded.list", "/.\n" + (xdg.applications(0) / "guarded.desktop").string() + "\n");
+  write_string(u"HKEY_LOCAL_MACHINE\\Security\\AppInstall\\Example App\\ExecutableFiles", path16(registered), u"");
+  const struct {
+    const char16_t* program;
+    const char16_t* service;    // the configuration service
+    const char16_t* uninstall;  // the configured uninstaller program
+    const char16_t* key;
+  } cases[] = {
+      {u"Registered", u"false", u"", u"UninstallFailed"},
+      {u"Flat", u"", u"", u"UninstallFailed"},
+      {u"Guarded", u"", u"", u"UninstallRefused"},
+      {u"Registered", u"", u"/usr/bin/false", u"StartFailed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(to_utf8(c.program) + " " + to_utf8(c.key));
+    write_string(kProgramsKey, u"ConfigService", c.service);
+    write_string(kProgramsKey, u"Uninstall", c.uninstall);
+    screen_.reset();
+    MainScreen& screen = start();
+    hold(c.program);
+    page(u"AppReallyUninstall");
+    const Keys said = {c.key, u"OK"};
+    for (int i = 0; i < 300 && menu_keys() != said; ++i) {
+      frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the programs run meanwhile
+      advance(50);
+    }
+    EXPECT_EQ(top(), &screen.menu());
+    EXPECT_EQ(menu_keys(), said);
+    EXPECT_EQ(screen.menu().caption()->text(), c.program);
+  }
 }
 
 }  // namespace

@@ -83,14 +83,14 @@ TEST_F(PhoneStateScreenTest, QuickButtonsCountMessagesAndMissedCallsAndTheMessag
 }
 
 TEST_F(PhoneStateScreenTest, LockOfTheSessionLocksTheScreenThroughTheLockWatch) {
-  ScopedEnv queue("VANTORO_POWER_QUEUE", ("/vantoro-test-lock-" + std::to_string(getpid())).c_str());
   ScopedEnv session("XDG_SESSION_ID", "c1");
   unattended_seen = 0;
-  PowerMessager power(platform::power_queue_name());
+  PowerMessager power;  // the launcher's own queue, recorded in the test's private folder
   ASSERT_TRUE(power.start());
   bus_.start_login("c1");
   MainScreen& screen = start();
   start_bridge();
+  ASSERT_TRUE(eventually([&] { return bus_.session_looked_up(); }));
   bus_.session_request("c1", "Lock");
   EXPECT_TRUE(eventually([&] {
     advance(100);
@@ -144,6 +144,7 @@ TEST_F(PhoneStateProgramTest, TheLauncherFollowsTheModemAndLocksOnTheSessionsLoc
   LauncherProcess launcher = launch({"--size", "240x320"});
   EXPECT_TRUE(eventually([] { return operator_name(u"") == u"Vantel"; })) << launcher.output();
   ASSERT_TRUE(eventually([&] { return log_text().find(u"lock(false)") != std::u16string::npos; }));
+  ASSERT_TRUE(eventually([&] { return bus_.session_looked_up(); }));
   bus_.session_request("c1", "Lock");
   EXPECT_TRUE(eventually([&] { return log_text().find(u"lock(true)") != std::u16string::npos; }));
   EXPECT_EQ(launcher.stop(), 0);

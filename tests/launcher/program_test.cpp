@@ -1,7 +1,10 @@
 // The launcher program run headless with input scripts: start-up, icons,
 // the item menu and favourites, the lock, the power watch, later launches,
 // the language switch and broken installations.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 #include "base/utf.h"
 #include "skin/compiler/skin_source_compiler.h"
 #include "platform/png_writer.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -153,19 +157,74 @@ TEST_F(ProgramTest, UnattendedRecordLocksTheLauncherWithinASecond) {
   EXPECT_EQ(launcher.stop(), 0);
 }
 
+// The power queue belongs to the running launcher: another launcher process
+// of the user (here a headless one with a private folder of its own) starts
+// and ends without taking it, and the lock still follows the display.
+TEST_F(ProgramTest, AnotherLauncherProcessLeavesThePowerQueueAlone) {
+  make_app();
+  write_dword(u"HKEY_CURRENT_USER\\Software\\ORBA", u"Log", 1);
+  LauncherProcess first = launch({"--size", "240x320"});
+  ASSERT_TRUE(eventually([&] { return log_text().find(u" WinMain splash 4") != std::u16string::npos; }));
+  {
+    TempDir elsewhere;
+    chmod(elsewhere.path().c_str(), 0700);
+    ScopedEnv runtime("XDG_RUNTIME_DIR", elsewhere.path().c_str());
+    LauncherProcess second = launch({"--size", "240x320", "--screenshot", file("second.png")});
+    EXPECT_EQ(second.wait(), 0) << second.output();
+  }
+  const std::string power = std::string(VANTORO_BINARY_DIR) + "/bin/vantoro-power";
+  EXPECT_EQ(system((power + " unattended").c_str()), 0);
+  EXPECT_TRUE(eventually([&] { return log_text().find(u"lock(true)") != std::u16string::npos; }, 3000));
+  EXPECT_EQ(first.stop(), 0);
+}
+
+// Without its power queue the launcher cannot lock when the display goes
+// dark: it says so on screen.
+TEST_F(ProgramTest, ALauncherWithoutPowerNotificationsSaysSo) {
+  make_app();
+  write_dword(u"HKEY_CURRENT_USER\\Software\\ORBA", u"Log", 1);
+  // The queue's record held as by another launcher of this folder.
+  const int record = open((xdg_.root() / "run/vantoro-power.queue").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_EQ(flock(record, LOCK_EX), 0);
+  LauncherProcess launcher = launch({"--size", "240x320"});
+  EXPECT_TRUE(eventually([&] { return log_text().find(u"Failure: Vantoro: No auto-lock") != std::u16string::npos; }))
+      << to_utf8(log_text());
+  EXPECT_EQ(launcher.stop(), 0);
+  close(record);
+}
+
 TEST_F(ProgramTest, LaterLaunchHandsOverItsCommandLineAndEnds) {
   make_app();
   write_dword(u"HKEY_CURRENT_USER\\Software\\ORBA", u"Log", 1);
   LauncherProcess first = launch({"--size", "240x320"});
   ASSERT_TRUE(eventually([&] { return log_text().find(u" WinMain splash 4") != std::u16string::npos; }));
-  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"hello"}, std::vector<std::string>{}}) {
+  // Whatever a later launch is given, options it cannot use and --help
+  // included: it hands over and ends quietly.
+  const std::vector<std::vector<std::string>> launches = {
+      {"hello"}, {}, {"--help"}, {"--no-such-option"}, {"--size", "0x0"}, {"--size", "240x320", "autorun"}};
+  for (const std::vector<std::string>& arguments : launches) {
     LauncherProcess later = launch(arguments);
-    EXPECT_EQ(later.wait(), 0);
-    EXPECT_EQ(later.output(), "");
+    EXPECT_EQ(later.wait(), 0) << (arguments.empty() ? "" : arguments[0]);
+    EXPECT_EQ(later.output(), "") << (arguments.empty() ? "" : arguments[0]);
   }
   EXPECT_TRUE(first.running());
   EXPECT_EQ(log_text().find(u"WinMain 1") , log_text().rfind(u"WinMain 1")) << "only the first got past the check";
   EXPECT_EQ(first.stop(), 0);
+}
+
+TEST_F(ProgramTest, HelpAloneShowsTheWholeUsageOnce) {
+  make_app();
+  LauncherProcess help = launch({"--help"});
+  EXPECT_EQ(help.wait(), 0);
+  const std::string& text = help.output();
+  EXPECT_EQ(text.rfind("usage: vantoro "), 0u) << text;
+  EXPECT_EQ(text.find("usage:", 1), std::string::npos) << "once: " << text;
+  for (const char* part : {"--size WxH", "--screenshot FILE", "--script FILE", "autorun", "Escape", "F1"})
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+  // A wrong option is refused with the usage, once.
+  LauncherProcess wrong = launch({"--no-such-option"});
+  EXPECT_EQ(wrong.wait(), 2);
+  EXPECT_EQ(wrong.output().find("usage:"), wrong.output().rfind("usage:")) << wrong.output();
 }
 
 TEST_F(ProgramTest, LanguageSwitchChangesTheTexts) {
@@ -261,16 +320,26 @@ namespace {
 TEST_F(ProgramTest, ProgramInstalledWhileRunningAppearsWithinTwoSeconds) {
   make_app();
   write_dword(u"HKEY_CURRENT_USER\\Software\\ORBA", u"Log", 1);
-  add_program("early.desktop", "Early", "true");
-  LauncherProcess launcher = launch({"--size", "240x320"});
-  ASSERT_TRUE(eventually([&] { return log_text().find(u"MainScreen first frame") != std::u16string::npos; }));
-  ASSERT_NE(log_text().find(u"friendly_name=Early"), std::u16string::npos);
-  const auto installed = std::chrono::steady_clock::now();
-  add_program("late.desktop", "Late", "true");
-  EXPECT_TRUE(eventually([&] { return log_text().find(u"friendly_name=Late") != std::u16string::npos; }, 2000))
-      << "no rescan within 2 s";
-  EXPECT_LT(std::chrono::steady_clock::now() - installed, std::chrono::seconds(2));
-  launcher.stop();
+  const struct {
+    const char* what;
+    bool folder_made_later;  // the user's applications folder is made while the launcher runs
+  } cases[] = {{"into the user's applications folder", false}, {"into that folder made meanwhile", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(xdg_.user_applications());
+    fs::remove_all(xdg_.home() / ".local/state/vantoro");  // a log of this run only
+    xdg_.add_application(xdg_.applications(0), "early.desktop", "Early", "true");
+    if (!c.folder_made_later) fs::create_directories(xdg_.user_applications());
+    LauncherProcess launcher = launch({"--size", "240x320"});
+    ASSERT_TRUE(eventually([&] { return log_text().find(u"MainScreen first frame") != std::u16string::npos; }));
+    ASSERT_NE(log_text().find(u"friendly_name=Early"), std::u16string::npos);
+    const auto installed = std::chrono::steady_clock::now();
+    add_program("late.desktop", "Late", "true");
+    EXPECT_TRUE(eventually([&] { return log_text().find(u"friendly_name=Late") != std::u16string::npos; }, 2000))
+        << "no rescan within 2 s";
+    EXPECT_LT(std::chrono::steady_clock::now() - installed, std::chrono::seconds(2));
+    launcher.stop();
+  }
 }
 
 }  // namespace

@@ -95,6 +95,30 @@ TEST_F(WaylandProgramTest, MarksSwitchesToAndClosesARunningClient) {
   EXPECT_NE(log.find(u"test-foot"), std::u16string::npos) << "the running app ids are logged";
 }
 
+TEST_F(WaylandProgramTest, ScreenShowsTheFrameWithNoGlInTheProcess) {
+  LauncherProcess launcher =
+      run_script_in_session("wait 12\nscreenshot " + file("drawn.png") + "\npause 5000\n", {"--fullscreen"});
+  ASSERT_TRUE(eventually([&] { return fs::exists(file("drawn.png")); })) << launcher.output();
+  const std::optional<platform::Png565> drawn = platform::read_png_565(file("drawn.png"));
+  ASSERT_TRUE(drawn);
+  // The program rests in its pause: what the compositor shows is its last frame.
+  std::optional<platform::Png565> shown;
+  EXPECT_TRUE(eventually([&] {
+    shown = sway_.screenshot();
+    return shown && shown->width == drawn->width && shown->height == drawn->height && shown->pixels == drawn->pixels;
+  })) << "the screen does not show the frame drawn";
+
+  const fs::path process = "/proc/" + std::to_string(launcher.pid());
+  const std::string maps = read_bytes(process / "maps");
+  ASSERT_NE(maps, "");
+  for (const char* gl : {"libEGL", "libGL", "mesa", "_dri.so", "libgallium", "llvmpipe"})
+    EXPECT_EQ(maps.find(gl), std::string::npos) << gl << " is mapped";
+  for (const auto& thread : fs::directory_iterator(process / "task"))
+    EXPECT_EQ(read_bytes(thread.path() / "comm").find("llvmpipe"), std::string::npos);
+  EXPECT_NE(log_text().find(u"ShmPresenter: frames in RGB565 through wl_shm"), std::u16string::npos);
+  launcher.stop();
+}
+
 TEST_F(WaylandProgramTest, RotatedOutputIsLaidOutLandscape) {
   LauncherProcess launcher = run_script_in_session(
       "wait 12\nscreenshot " + file("portrait.png") + "\npause 5000\nwait 12\nscreenshot " + file("landscape.png") +

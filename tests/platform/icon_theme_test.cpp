@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/icon_theme.h"
+#include "support/hang_guard.h"
 #include "support/xdg_fixture.h"
 
 namespace platform {
@@ -101,6 +102,32 @@ TEST_F(IconThemeTest, FallsBackThroughTheFullDesktopThemesBeforeHicolor) {
 TEST_F(IconThemeTest, UnknownThemeFallsBackToHicolor) {
   IconTheme theme("NoSuchTheme");
   EXPECT_EQ(theme.find("app", 48), (xdg_.system_data(1) / "icons/hicolor/48x48/apps/app.png").string());
+}
+
+// Each theme is searched once, however often and in however many loops the
+// themes name it: a missing icon costs one search per theme.
+TEST_F(IconThemeTest, InheritanceIsSearchedOnceInOrder) {
+  const std::string thirteen_b = "B,B,B,B,B,B,B,B,B,B,B,B,B", thirteen_a = "A,A,A,A,A,A,A,A,A,A,A,A,A";
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> themes;  // name, Inherits
+    std::vector<std::string> order;
+  } cases[] = {
+      {"two themes naming each other many times", {{"A", thirteen_b}, {"B", thirteen_a}}, {"A", "B", "hicolor"}},
+      {"a theme naming itself", {{"A", "A,A"}}, {"A", "hicolor"}},
+      {"a diamond", {{"A", "B,C"}, {"B", "D"}, {"C", "D"}, {"D", ""}}, {"A", "B", "D", "C", "hicolor"}},
+      {"hicolor named among the parents", {{"A", "hicolor,B"}, {"B", ""}}, {"A", "B", "hicolor"}},
+      {"a missing parent", {{"A", "Gone,B"}, {"B", ""}}, {"A", "B", "hicolor"}},
+  };
+  for (const auto& c : cases) {
+    XdgFixture desktop;
+    write_theme(desktop.system_data(1) / "icons/hicolor", "", "48x48/apps");
+    for (const auto& [name, inherits] : c.themes) write_theme(desktop.data_home() / "icons" / name, inherits, "48x48/apps");
+    HangGuard guard(c.what, std::chrono::seconds(10));
+    IconTheme theme("A");
+    EXPECT_EQ(theme.search_order(), c.order) << c.what;
+    EXPECT_EQ(theme.find("missing", 48), "") << c.what;
+  }
 }
 
 TEST_F(IconThemeTest, ThemeChoice) {

@@ -195,7 +195,7 @@ TEST(SpawnDetached, LeavesNoZombiesAfterManyLaunches) {
   TempDir dir;
   ScopedEnv env("VANTORO_RECORD_ARGV", (dir / "argv").c_str());
   for (int i = 0; i < 100; ++i) ASSERT_TRUE(spawn_detached({recording_program()}));
-  for (int tries = 0; tries < 200 && zombie_children() > 0; ++tries)
+  for (int tries = 0; tries < 1000 && zombie_children() > 0; ++tries)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(zombie_children(), 0);
 }

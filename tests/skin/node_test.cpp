@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "support/log_capture.h"
@@ -150,6 +151,56 @@ TEST(Node, ShowRunsTheTransitionAndDrawsThroughIt) {
   EXPECT_FALSE(panel->visibility_animation()->running());
   root.paint(target, Point());
   EXPECT_EQ(panel->draws, draws);  // hidden
+}
+
+// An element kind that knows when it changes next.
+class Ticking : public Node {
+ public:
+  Ticking(Node* parent, double next) : Node(parent), next_(next) {}
+
+ protected:
+  const std::type_info& quiet_class() const override { return typeid(Ticking); }
+  double own_quiet_time() const override { return std::min(next_, Node::own_quiet_time()); }
+
+ private:
+  double next_;
+};
+
+// A kind made from it that does not say when it changes.
+class TickingVariant : public Ticking {
+ public:
+  using Ticking::Ticking;
+};
+
+TEST(Node, QuietTimeIsTheSoonestChangeOfWhatIsShown) {
+  Node root(nullptr);
+  root.set_x(0, 10);
+  root.set_y(0, 10);
+  EXPECT_EQ(root.quiet_time(), kNoChangeDue) << "plain elements change only when told";
+  auto* soon = new Ticking(&root, 2.0);
+  new Ticking(new Node(&root), 5.0);
+  EXPECT_EQ(root.quiet_time(), 2.0);
+  soon->set_visible(false);
+  EXPECT_EQ(root.quiet_time(), 5.0) << "a hidden element changes nothing on screen";
+
+  using Make = Node* (*)(Node*);
+  for (Make make : {Make([](Node* p) -> Node* { return new CountingDraw(p); }),
+                    Make([](Node* p) -> Node* { return new TickingVariant(p, 9.0); })}) {
+    Node* unknown = make(&root);
+    EXPECT_EQ(root.quiet_time(), kChangesEveryFrame) << "a kind that does not answer for itself animates";
+    unknown->set_visible(false);
+    EXPECT_EQ(root.quiet_time(), 5.0);
+  }
+
+  soon->set_visibility_animation(make_animation(u"right"));
+  soon->show(true);
+  EXPECT_EQ(root.quiet_time(), kChangesEveryFrame) << "while its transition runs";
+  for (int i = 0; i < 3; ++i) root.life_cycle(0.1);
+  ASSERT_FALSE(soon->visibility_animation()->running());
+  EXPECT_EQ(root.quiet_time(), 2.0);
+  soon->show(false);
+  EXPECT_FALSE(soon->visible());
+  EXPECT_EQ(root.quiet_time(), kChangesEveryFrame) << "hidden, but its hiding transition still runs";
 }
 
 TEST(Node, SetTextReachesNamedTextsAnywhereBelow) {

@@ -30,7 +30,10 @@ const char16_t* const kScreenKeys[] = {
     u"AppUninstall", u"AppReallyUninstall", u"MainMenu",        u"About",          u"Help",
     u"Settings",    u"Language",         u"RebuildList",        u"Exit",           u"ExitCaption",
     u"ReallyExit",  u"ProfilesMenu",     u"ProfileRing",        u"ProfileVibrate", u"ProfileSilent",
-    u"RunAtStartup", u"KeyUnlockHint", u"SearchNothing", u"AppHide", u"HiddenPrograms",
+    u"RunAtStartup", u"OK",              u"StartFailed",        u"NothingSetUp",   u"NoSettingsPanel",
+    u"HelpFailed",  u"FavoritesNotSaved", u"NoPowerLock",
+    u"UninstallFailed", u"UninstallRefused",
+    u"KeyUnlockHint", u"SearchNothing", u"AppHide", u"HiddenPrograms",
     u"HiddenNone",  u"AppMoveLeft",      u"AppMoveRight",
 };
 

@@ -82,7 +82,9 @@ void fill_main_screen(Node& main) {
 
 SampleList::SampleList(Properties& skin, int32_t per_row) : skin_(skin), per_row_(per_row) {
   // Six favourites: the first row is full whatever the screen's width.
-  favorites_ = {item(u"Phone", true, true),   item(u"Messaging", false, true), item(u"Calendar", false, true),
+  favorites_ = {item(u"Phone", true, true),
+                item(u"Messaging and Video Calls", false, true),
+                item(u"Calendar", false, true),
                 item(u"Power", false, true),  item(u"Camera", false, true),    item(u"Notes", true, true)};
   favorites_[3].setting = true;
   favorites_[1].badge = 2;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "widgets/menu_panel/menu_panel.h"
+#include "widgets/text/text.h"
 #include "widgets/vlist/vlist.h"
 #include "base/utf.h"
 #include "sample_data.h"
@@ -116,6 +117,12 @@ TEST_P(ScreenLayout, ProgramListShowsTheTopBarAndRowsOfIcons) {
     previous_right = slot.position().x + slot.size().x;
     expect_inside(find(slot, u"image"), slot, "icon image " + std::to_string(i));
     expect_inside(find(slot, u"text"), slot, "icon name " + std::to_string(i));
+    // A name too long for its label ends in "…" within the label.
+    const auto& label = static_cast<const Text&>(find(slot, u"text"));
+    EXPECT_LE(label.text_height(), label.size().y) << "icon name " << i;
+    if (label.text() == u"Messaging and Video Calls") {
+      EXPECT_EQ(label.segments().back().text, u"\u2026");
+    }
   }
   EXPECT_LE(previous_right, list.position().x + list.size().x);
 }
@@ -172,6 +179,7 @@ TEST_P(ScreenLayout, SmallScreensFitTheirCards) {
   };
   const Case cases[] = {
       {u"About", {u"about_panel", u"list", u"back"}, false},
+      {u"Help", {u"help_panel", u"text", u"back"}, false},
       {u"CloseWaiter", {u"caption", u"btnCancel", u"btnTerminate", u"dot0", u"dot1", u"dot2"}, false},
       {u"UninstallWaiter", {u"caption", u"dot0", u"dot1", u"dot2"}, false},
       {u"Splash", {u"card"}, true},
@@ -179,6 +187,8 @@ TEST_P(ScreenLayout, SmallScreensFitTheirCards) {
   for (const Case& c : cases) {
     auto form = screens_.build(c.splash ? screens_.splash_skin() : screens_.main_skin(), c.node);
     form->set_text(u"caption", u"Calculator");
+    form->set_text(u"text", u"Vantoro\n\nHold an icon for half a second to open its menu: Run or Switch to, Add to "
+                            u"favourites, Close and Uninstall.\n\u2022 The quick buttons open your messages.");
     for (const char16_t* dot : {u"dot0", u"dot2"}) {
       if (Node* node = form->find_child(dot)) find(*node, u"red").set_visible(false);
     }

@@ -62,6 +62,7 @@ const NodeCase kMainSkin[] = {
     {u"MenuElementSilent", kMenuRow},
     {u"MenuElementSilentDisabled", kMenuRow},
     {u"About", {u"about_panel", u"list", u"back"}},
+    {u"Help", {u"text", u"back"}},
     {u"CloseWaiter", std::vector<std::u16string>{u"caption", u"btnCancel", u"btnTerminate"} + kDots},
     {u"UninstallWaiter", std::vector<std::u16string>{u"caption"} + kDots},
 };
@@ -113,6 +114,9 @@ TEST_F(SkinNodes, BoundElementsHaveTheKindsTheScreensExpect) {
     EXPECT_NE(dynamic_cast<Progress*>(icon->find_child(u"long_wait")), nullptr) << i;
     EXPECT_NE(dynamic_cast<Text*>(icon->find_child(u"text")), nullptr) << i;
   }
+  auto help = screens_.build(screens_.main_skin(), u"Help");
+  EXPECT_NE(dynamic_cast<Text*>(help->find_child(u"text")), nullptr);
+  EXPECT_NE(dynamic_cast<Button*>(help->find_child(u"back")), nullptr);
   auto menu = screens_.build(screens_.main_skin(), u"Menu");
   EXPECT_NE(dynamic_cast<Text*>(menu->find_child(u"caption")), nullptr);
   EXPECT_NE(dynamic_cast<VList*>(menu->find_child(u"vlist")), nullptr);

@@ -1,5 +1,7 @@
 #include "support/fake_display.h"
 
+#include <algorithm>
+
 using platform::Event;
 
 FakeDisplay::FakeDisplay() {
@@ -14,6 +16,18 @@ void FakeDisplay::wait(Event& event) {
       queue_.wait_until_queued();
     }
   }
+}
+
+bool FakeDisplay::wait_up_to(Event& event, uint32_t milliseconds) {
+  timed_waits.push_back(milliseconds);
+  if (queue_.poll(event)) return true;
+  std::optional<uint32_t> next = queue_.next_timer();
+  if (!next && milliseconds == platform::kWaitForever) {
+    wait(event);
+    return true;
+  }
+  queue_.advance(next ? std::min(*next, milliseconds) : milliseconds);
+  return queue_.poll(event);
 }
 
 void FakeDisplay::place_window(const platform::Rect& rect, bool full_screen) { placements.emplace_back(rect, full_screen); }

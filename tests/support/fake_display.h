@@ -29,6 +29,7 @@ class FakeDisplay : public platform::Display {
   int direct_opens = 0;
   int direct_closes = 0;
   int frames = 0;                 // end_frame calls
+  std::vector<uint32_t> timed_waits;
   platform::Rect last_frame_size;  // width and height of the last frame begun
   bool keyboard_grabbed = false;
   std::vector<bool> keyboard_grab_calls;
@@ -51,6 +52,9 @@ class FakeDisplay : public platform::Display {
   // With nothing queued: advances the clock to the next timer; with no timer
   // either, blocks until another thread posts.
   void wait(platform::Event& event) override;
+  // The same, moving the clock on by at most `milliseconds`; each call's
+  // time limit is kept in `timed_waits`.
+  bool wait_up_to(platform::Event& event, uint32_t milliseconds) override;
   void sleep(uint32_t milliseconds) override { advance(milliseconds); }
 
   // platform::Display

@@ -1,6 +1,7 @@
 """A PackageKit of the tests' own for python3-dbusmock.
 
-Installed: example-pkg (two others depend on it) and lonely (none). Every
+Installed: example-pkg (two others depend on it), lonely (none) and guarded,
+whose removal polkit does not allow (error not-authorized). Every
 RemovePackages call is written to the file $PK_MOCK_LOG, one line each:
 "RemovePackages <flags> <ids, comma-separated> <allow_deps> <autoremove>".
 """
@@ -12,7 +13,8 @@ MAIN_IFACE = 'org.freedesktop.PackageKit'
 SYSTEM_BUS = True
 
 RESOLVE = '''
-installed = {'example-pkg': 'example-pkg;1.0;amd64;installed', 'lonely': 'lonely;2.0;all;installed'}
+installed = {'example-pkg': 'example-pkg;1.0;amd64;installed', 'lonely': 'lonely;2.0;all;installed',
+             'guarded': 'guarded;3.0;all;installed'}
 for name in args[1]:
     if name in installed:
         self.EmitSignal('org.freedesktop.PackageKit.Transaction', 'Package', 'uss', [dbus.UInt32(1), installed[name], name])
@@ -28,7 +30,11 @@ if args[0] & 4:
     for package_id in args[1]:
         for gone in [package_id] + dependents.get(package_id, []):
             self.EmitSignal('org.freedesktop.PackageKit.Transaction', 'Package', 'uss', [dbus.UInt32(9), gone, ''])
-self.EmitSignal('org.freedesktop.PackageKit.Transaction', 'Finished', 'uu', [dbus.UInt32(1), dbus.UInt32(5)])
+if 'guarded;3.0;all;installed' in args[1] and not args[0] & 4:
+    self.EmitSignal('org.freedesktop.PackageKit.Transaction', 'ErrorCode', 'us', [dbus.UInt32(48), 'Not authorized'])
+    self.EmitSignal('org.freedesktop.PackageKit.Transaction', 'Finished', 'uu', [dbus.UInt32(2), dbus.UInt32(5)])
+else:
+    self.EmitSignal('org.freedesktop.PackageKit.Transaction', 'Finished', 'uu', [dbus.UInt32(1), dbus.UInt32(5)])
 '''
 
 CREATE = '''

@@ -200,6 +200,11 @@ void PhoneBus::add_login_session(const std::string& session) {
        {quoted(session), "'seat0'", "uint32 " + std::to_string(getuid()), "'user'", "true"});
 }
 
+bool PhoneBus::session_looked_up() {
+  return call(Bus::system, login_service, login_manager, std::string(mock) + "GetCalls", {}).find("GetSession") !=
+         std::string::npos;
+}
+
 void PhoneBus::session_request(const std::string& session, const std::string& member) {
   call(Bus::system, login_service, std::string(login_manager) + "/session/" + session,
        "org.freedesktop.login1.Session." + member, {});

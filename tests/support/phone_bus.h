@@ -50,6 +50,10 @@ class PhoneBus {
   // The login service with one session of this user, `session`.
   void start_login(const std::string& session);
   void add_login_session(const std::string& session);
+  // Whether a client asked the login service for its session: from then on
+  // that client's subscriptions on the bus are in place (the bus handles one
+  // connection's messages in order), so a lock request reaches it.
+  bool session_looked_up();
   // Asks the session to lock or unlock (as "loginctl lock-session" does).
   void session_request(const std::string& session, const std::string& member);
   void prepare_for_sleep(bool sleeping);

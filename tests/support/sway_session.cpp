@@ -134,6 +134,16 @@ std::string SwaySession::swaymsg(const std::vector<std::string>& arguments) cons
   return run.status == 0 ? run.out : std::string();
 }
 
+std::optional<platform::Png565> SwaySession::screenshot() const {
+  const fs::path picture = dir_.path() / "screen.png";
+  fs::remove(picture);
+  const ProgramRun run =
+      run_program({platform::find_program("grim"), picture.string()},
+                  RunOptions{.env = {"XDG_RUNTIME_DIR=" + runtime_.string(), "WAYLAND_DISPLAY=" + socket_}});
+  if (run.status != 0) return std::nullopt;
+  return platform::read_png_565(picture.string());
+}
+
 std::string sway_node(const std::string& tree, const std::string& app_id) {
   const size_t at = tree.find("\"app_id\": \"" + app_id + "\"");
   if (at == std::string::npos) return {};

@@ -8,9 +8,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/png_writer.h"
 #include "support/scoped_env.h"
 #include "support/test_paths.h"
 
@@ -48,6 +50,9 @@ class SwaySession {
   std::string swaymsg(const std::vector<std::string>& arguments) const;
   // The window tree as JSON (swaymsg -t get_tree).
   std::string tree() const { return swaymsg({"-t", "get_tree"}); }
+  // What the output shows now, as the compositor composed it (grim), as RGB565
+  // pixels; no value when it could not be read.
+  std::optional<platform::Png565> screenshot() const;
 
  private:
   TempDir dir_;

@@ -19,7 +19,11 @@ XvfbServer::XvfbServer(const std::string& screen) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const char* argv[] = {xvfb.c_str(), "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", screen.c_str(), nullptr};
+  // -noreset: without it the server resets whenever its last client leaves,
+  // and a program connecting during that reset is refused; tests poll the
+  // screen with short-lived connections while the program under test starts.
+  const char* argv[] = {xvfb.c_str(), "-displayfd", "3", "-nolisten", "tcp", "-noreset",
+                        "-screen", "0", screen.c_str(), nullptr};
   const bool spawned = posix_spawn(&pid_, xvfb.c_str(), &actions, nullptr, const_cast<char**>(argv), environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);

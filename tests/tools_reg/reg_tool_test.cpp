@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
 
 #include "platform/registry.h"
 #include "platform/linux/registry/sqlite_registry_store.h"
@@ -250,6 +256,35 @@ TEST_F(RegTool, ImportChecksEverythingBeforeWriting) {
     EXPECT_EQ(list.out, "") << dump;
   }
   EXPECT_EQ(run({"import", (dir / "missing").string()}).status, 1);
+}
+
+// An import is one transaction: killed at any moment, it has written all of
+// its values or none.
+TEST_F(RegTool, ImportKilledHalfWayLeavesAllOrNothing) {
+  constexpr int kValues = 20000;
+  std::string dump = "[HKEY_CURRENT_USER\\Software\\Import]\n";
+  for (int i = 0; i < kValues; ++i) dump += "\"v" + std::to_string(i) + "\"=dword:" + std::to_string(i) + "\n";
+  const std::string dump_file = (dir / "dump.txt").string();
+  write_bytes(dump_file, dump);
+  for (int moment_ms : {5, 10, 20, 40, 60, 80, 120, 160, 250, 400}) {
+    const std::filesystem::path database = dir / ("killed" + std::to_string(moment_ms) + ".db");
+    const std::string environment = "VANTORO_REGISTRY=" + database.string();
+    const char* tool = VANTORO_BINARY_DIR "/bin/vantoro-reg";
+    std::vector<char*> argv{const_cast<char*>(tool), const_cast<char*>("import"), const_cast<char*>(dump_file.c_str()),
+                            nullptr};
+    std::vector<char*> env{const_cast<char*>(environment.c_str()), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, tool, nullptr, nullptr, argv.data(), env.data()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(moment_ms));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    platform::SqliteRegistryStore store(database.string());
+    const size_t written = store.value_names(RegistryRoot::current_user, u"Software\\Import").size();
+    EXPECT_TRUE(written == 0 || written == size_t(kValues)) << written << " values after a kill at " << moment_ms << " ms";
+  }
+  expect_done({"import", dump_file});
+  platform::SqliteRegistryStore store(db.string());
+  EXPECT_EQ(store.value_names(RegistryRoot::current_user, u"Software\\Import").size(), size_t(kValues));
 }
 
 TEST_F(RegTool, UnusableDatabaseFails) {

@@ -62,4 +62,17 @@ TEST(BuiltinKinds, TheApplicationRegistersEachForItsLifetime) {
   for (const Kind& kind : kKinds) EXPECT_THROW(skin::create_node(kind.name, nullptr), skin::NodeNotRegistered);
 }
 
+TEST(BuiltinKinds, EachSaysWhenItChangesAndNoneChangesAtRest) {
+  auto app = std::make_unique<Application>(u"Vantoro", std::make_unique<FakeDisplay>());
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(std::string(kind.name.begin(), kind.name.end()));
+    Node parent(nullptr);
+    skin::create_node(kind.name, &parent);
+    parent.set_x(0, 100);
+    parent.set_y(0, 100);
+    for (int i = 0; i < 2; ++i) parent.life_cycle(0.04);
+    EXPECT_EQ(parent.quiet_time(), kNoChangeDue);
+  }
+}
+
 }  // namespace

@@ -234,7 +234,9 @@ TEST_F(EditTest, CaretBlinksAndKeysShowItAgain) {
   edit.life_cycle(0.1);
   EXPECT_EQ(edit.blink_timer(), 1.0);
   EXPECT_FALSE(edit.caret_visible());
+  EXPECT_EQ(edit.quiet_time(), kNoChangeDue);
   tap(5, 5);
+  EXPECT_EQ(edit.quiet_time(), kChangesEveryFrame) << "the caret blinks on frame time";
   type(u"ab");
   struct Phase {
     double dt;

@@ -208,6 +208,7 @@ node Screen {
     halign = string "right"
     valign = string "TOP"
     grow_min = integer 1
+    ellipsis = integer 1
   }
   child text note {
     font = font "12 0 0 0 Fixed"
@@ -243,12 +244,14 @@ TEST_F(TextSkinTest, LoadsItsAttributesAndTranslatesItsText) {
   EXPECT_EQ(label.valign(), VAlign::top);
   EXPECT_TRUE(label.grow());  // grow_min implies grow
   EXPECT_FALSE(label.wrap());
+  EXPECT_TRUE(label.ellipsis());
   Text& plain = form_.child_as<Text>(u"plain");
   EXPECT_EQ(plain.font(), Font::default_font());
   EXPECT_EQ(plain.color(), Color(0, 0, 0, 255));
   EXPECT_EQ(plain.halign(), HAlign::center);
   EXPECT_EQ(plain.valign(), VAlign::vcenter);
   EXPECT_FALSE(plain.grow());
+  EXPECT_FALSE(plain.ellipsis());
 }
 
 TEST_F(TextSkinTest, TextFlowsBesideADecoration) {

@@ -40,6 +40,7 @@ class TestRow : public VListRow {
     }
   }
   void bind(VList&, bool created) override { binds.push_back({index(), created}); }
+  const std::type_info& quiet_class() const override { return typeid(TestRow); }
 
   // Which state child is shown: "normal", "pressed", "selected" or "".
   std::string state() const {
@@ -268,6 +269,38 @@ TEST_F(VListTest, GlideSlowsWithFrictionFiveTimesHarderUnderTheFinger) {
   EXPECT_EQ(list.velocity(), 0);
   release(100, 400);
   EXPECT_TRUE(source_.clicks.empty());
+}
+
+TEST_F(VListTest, AsksForFramesUntilItComesToRest) {
+  VList& list = make(500);
+  // Frames until the list asks for none; how many it took.
+  auto frames_until_rest = [&] {
+    int count = 0;
+    for (; list.quiet_time() == kChangesEveryFrame && count < 1000; ++count) form_.life_cycle(0.02);
+    return count;
+  };
+  frames_until_rest();
+  EXPECT_EQ(list.quiet_time(), kNoChangeDue);
+
+  press(100, 700);
+  EXPECT_EQ(list.quiet_time(), kChangesEveryFrame) << "held";
+  for (int32_t y = 640; y >= 100; y -= 60) move(100, y, 10);
+  release(100, 100, 10);
+  const double flicked = list.velocity();
+  EXPECT_GT(frames_until_rest(), 20) << "it glides a while";
+  EXPECT_NE(flicked, 0);
+  EXPECT_EQ(list.velocity(), 0);
+  const double offset = list.offset();
+  form_.life_cycle(0.02);
+  EXPECT_EQ(list.offset(), offset) << "and does not move once it asks for no frames";
+
+  list.removed(list.first() + 2);
+  EXPECT_GT(frames_until_rest(), 5) << "while the row shrinks away";
+  EXPECT_EQ(removed_row(), nullptr);
+  list.scroll_to(0);
+  frames_until_rest();
+  EXPECT_EQ(list.first(), -1);
+  EXPECT_EQ(list.quiet_time(), kNoChangeDue);
 }
 
 TEST_F(VListTest, OverscrollResistsUntilHalfTheHeightThenSnapsBack) {

@@ -70,6 +70,12 @@ std::string parse(int argc, char** argv, Args& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--help") {
+      std::fputs(usage, stdout);
+      return 0;
+    }
+  }
   Args args;
   if (std::string problem = parse(argc, argv, args); !problem.empty()) return fail_usage(problem);
 

@@ -31,6 +31,9 @@ usage: vantoro-catalogue [--app-folder DIR] [--icon-size N] [--rebuild]
 
 Each item shows its flags: F favourite, R running (with its window), U can
 be uninstalled (with its registered name), S settings applet (with its id).
+
+Exit status: 0 done, 1 a favourite change could not be saved (the lists show
+the favourites as they are on disk), 2 wrong usage.
 )";
 
 void print_list(const char* title, const std::vector<CatalogueItem>& items) {
@@ -81,11 +84,19 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(folder)) return usage(("no folder " + folder.string()).c_str());
   Catalogue tasks(CatalogueFiles::in_app_folder(from_utf8(std::filesystem::absolute(folder).string()), icon_size));
   if (rebuild) tasks.rebuild();
-  for (const auto& [add, key] : favorite_changes)
-    if (!(add ? tasks.add_favorite(key) : tasks.remove_favorite(key)))
-      fprintf(stderr, "vantoro-catalogue: %s is %s a favourite\n", to_utf8(key).c_str(), add ? "already" : "not");
+  int status = 0;
+  for (const auto& [add, key] : favorite_changes) {
+    const std::string text = to_utf8(key);
+    const FavoriteChange change = add ? tasks.add_favorite(key) : tasks.remove_favorite(key);
+    if (change == FavoriteChange::unchanged)
+      fprintf(stderr, "vantoro-catalogue: %s is %s a favourite\n", text.c_str(), add ? "already" : "not");
+    if (change == FavoriteChange::not_saved) {
+      fprintf(stderr, "vantoro-catalogue: %s: the favourites file could not be written, nothing changed\n", text.c_str());
+      status = 1;
+    }
+  }
   print_list("favourites", tasks.favorites_list());
   print_list("applications", tasks.applications_list());
   print_list("settings", tasks.settings_list());
-  return 0;
+  return status;
 }

@@ -28,8 +28,20 @@ bool plain_library_name(const std::string& name) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: vantoro-control-panel <library>.cpl,<number>\n"
+    "\n"
+    "Opens one applet of a control-panel plug-in of the folder this program\n"
+    "lives in, for example cplmain.cpl,16 (the clock).\n"
+    "Exit status: 0 opened, 1 the applet failed, 2 wrong usage, 3 the plug-in\n"
+    "cannot be loaded.\n";
+
 int main(int argc, char** argv) {
   set_log_switch(&log_switch_in_registry);
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    fputs(kUsage, stdout);
+    return opened;
+  }
   if (argc != 2) return fail(usage, "usage: vantoro-control-panel <library>.cpl,<number>");
   const std::string id = argv[1];
   const size_t comma = id.rfind(',');

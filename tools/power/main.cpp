@@ -26,7 +26,10 @@ const char usage[] =
     "  MESSAGE FLAGS [NAME] a record of your own: two 32-bit numbers, decimal or\n"
     "                       0x hex, and the power state's name (at most 131 characters)\n"
     "\n"
-    "The queue is $VANTORO_POWER_QUEUE when set, else /vantoro-power-<uid>.\n";
+    "\n"
+    "The launcher listens on a queue of its own, whose name it records in the\n"
+    "user's private folder ($XDG_RUNTIME_DIR/vantoro-power.queue, else\n"
+    "/tmp/vantoro-<uid>/vantoro-power.queue).\n";
 
 int fail_usage(const std::string& message) {
   std::fprintf(stderr, "vantoro-power: %s\n%s", message.c_str(), usage);

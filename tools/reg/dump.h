@@ -14,12 +14,8 @@ bool export_key(platform::RegistryStore& store, platform::RegistryRoot root, con
                 std::ostream& out, std::ostream& errors);
 
 // One line of a dump: a key, or a value of the key named last.
-struct DumpEntry {
-  platform::RegistryRoot root;
-  std::u16string sub_key;
-  std::optional<std::u16string> value_name;  // none for a key line
-  platform::RegistryValue value;
-};
+// A key line (no value name) or a value line with its key.
+using DumpEntry = platform::RegistryWrite;
 
 // The whole dump, or none with `error` set to "line N: what is wrong".
 std::optional<std::vector<DumpEntry>> parse_dump(std::istream& in, std::string& error);

@@ -64,7 +64,7 @@ Names and texts are in double quotes with the escapes \\ \" \n \r \t and
 last ]. Export writes a value in the hex(N) form when its data is not exactly
 what its type's form gives back. Import checks the whole dump first and
 changes nothing when a line is wrong; then it creates every key and sets every
-value.
+value in one transaction: all of them, or none if it fails or is killed.
 
 The database is $VANTORO_REGISTRY, else $XDG_CONFIG_HOME/vantoro/registry.db
 (~/.config/vantoro/registry.db).
@@ -248,12 +248,7 @@ class Tool {
     std::string error;
     const auto entries = parse_dump(in, error);
     if (!entries) return fail(kBadUsage, file + ": " + error);
-    for (const DumpEntry& entry : *entries) {
-      const bool written = entry.value_name
-                               ? store_.set_value(entry.root, entry.sub_key, *entry.value_name, entry.value)
-                               : store_.create_key(entry.root, entry.sub_key);
-      if (!written) return fail(kFailed, "cannot write to the registry");
-    }
+    if (!store_.write_all(*entries)) return fail(kFailed, "cannot write to the registry (nothing was imported)");
     return kDone;
   }
 

@@ -73,6 +73,26 @@ RoleRequest role_request(const std::string& name, const std::vector<std::string>
   return request;
 }
 
+std::string role_usage(const std::string& name) {
+  std::string call = "vantoro-" + name;
+  std::string what;
+  if (name == "messaging") {
+    call += " [-service \"SMS\"]";
+    what = "the program set for \"SMS\" (with -service \"SMS\") or for \"EMail\", else the desktop's\n"
+           "handler of sms: or mailto: links";
+  } else if (name == "tasks") {
+    what = "the program set for \"Tasks\", else the desktop's first System or Monitor program";
+  } else if (name == "phone") {
+    what = "the program set for \"Phone\", else the desktop's handler of tel: links";
+  } else {
+    call += " <registered name>";
+    what = "the program set for \"Uninstall\" with the program's registered name";
+  }
+  const std::string key = to_utf8(kProgramsKey);
+  return "usage: " + call + "\n\nStarts " + what + ".\nPrograms are set as command lines under " + key +
+         ", for example:\n  vantoro-reg set \"" + key + "\" Tasks sz \"htop\"\n";
+}
+
 int run_role(const RoleRequest& request) {
   std::vector<std::string> command;
   for (const std::u16string& word : role_command(request.role)) command.push_back(to_utf8(word));

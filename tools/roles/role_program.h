@@ -17,6 +17,9 @@ struct RoleRequest {
 // call it cannot serve.
 RoleRequest role_request(const std::string& name, const std::vector<std::string>& args);
 
+// What role program `name` does and how it is called.
+std::string role_usage(const std::string& name);
+
 // Replaces the process with the role's program. Returns only on failure,
 // with the exit status: 2 when nothing is set up for the role, 126 when the
 // program cannot run, 127 when it cannot be found. Says why on stderr.

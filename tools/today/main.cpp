@@ -78,6 +78,10 @@ std::string parse(int argc, char** argv, Options& out) {
 
 int main(int argc, char** argv) {
   set_log_switch(&log_switch_in_registry);
+  if (argc > 1 && std::string_view(argv[1]) == "--help") {
+    std::fputs(usage, stdout);
+    return 0;
+  }
   if (argc > 1 && std::string_view(argv[1]) == "--add") {
     if (argc != 4) return fail_usage("--add needs a name and a library");
     if (!add_item(from_utf8(argv[2]), from_utf8(argv[3]))) {

@@ -80,6 +80,8 @@ class Button : public Node {
   Node* disabled_look() const { return disabled_.get(); }
 
  protected:
+  const std::type_info& quiet_class() const override { return typeid(Button); }
+
   // Shows the look of the current state and hides the others.
   void update_look();
 

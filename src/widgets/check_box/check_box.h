@@ -36,6 +36,9 @@ class CheckBox : public Node, private ButtonListener, private GeometryListener {
   const std::u16string& caption() const { return caption_; }
   void set_caption(const std::u16string& caption);
 
+ protected:
+  const std::type_info& quiet_class() const override { return typeid(CheckBox); }
+
  private:
   void on_click(Button& button, const ClickInfo& info) override;
 

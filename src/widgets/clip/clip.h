@@ -6,4 +6,7 @@ class Clip : public Node {
  public:
   explicit Clip(Node* parent) : Node(parent) {}
   void draw(RenderSurface& surface, Point offset) override;
+
+ protected:
+  const std::type_info& quiet_class() const override { return typeid(Clip); }
 };

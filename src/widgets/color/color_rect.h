@@ -13,6 +13,9 @@ class ColorRect : public Node {
   Color color() const { return color_; }
   void set_color(Color color);
 
+ protected:
+  const std::type_info& quiet_class() const override { return typeid(ColorRect); }
+
  private:
   Color color_{255, 0, 255};
 };

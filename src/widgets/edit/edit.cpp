@@ -73,6 +73,8 @@ void Edit::life_cycle(double dt) {
   Text::life_cycle(dt);
 }
 
+double Edit::own_quiet_time() const { return focused() ? kChangesEveryFrame : Text::own_quiet_time(); }
+
 void Edit::restart_blink() {
   blink_timer_ = 0;
   mark_dirty_up();

@@ -78,6 +78,10 @@ class Edit : public Text, public TextInputElement {
   std::pair<Point, Point> caret_rect(Point offset) const;
 
  protected:
+  const std::type_info& quiet_class() const override { return typeid(Edit); }
+  // The caret's blink counts frame time: every frame while focused.
+  double own_quiet_time() const override;
+
   void lines_rebuilt() override;
   void draw_lines(RenderSurface& surface, Point offset) override;
 

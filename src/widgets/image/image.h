@@ -25,6 +25,9 @@ class Image : public Node {
   bool grow() const { return grow_; }
   void set_grow(bool grow);
 
+ protected:
+  const std::type_info& quiet_class() const override { return typeid(Image); }
+
  private:
   InstanceCount count_{CountedClass::image};
   Picture picture_;

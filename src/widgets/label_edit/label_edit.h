@@ -19,6 +19,9 @@ class LabelEdit : public Node, public TextChangeListener, public GeometryListene
   Edit& edit() const { return *edit_; }
   Text& label() const { return *label_; }
 
+ protected:
+  const std::type_info& quiet_class() const override { return typeid(LabelEdit); }
+
  private:
   Edit* edit_ = nullptr;
   Text* label_ = nullptr;

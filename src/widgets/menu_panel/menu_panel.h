@@ -59,6 +59,9 @@ class MenuPanel : public ReloadListener, public Form, public VListSource {
   Node& panel() const { return *panel_; }
   Text* caption() const { return caption_; }
 
+ protected:
+  const std::type_info& quiet_class() const override { return typeid(MenuPanel); }
+
  private:
   Properties& skin_;
   uint32_t context_;

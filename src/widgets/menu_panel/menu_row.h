@@ -14,6 +14,9 @@ class MenuRow : public VListRow {
   // Throws skin::NodeNotFoundInSkin when the skin has no such record.
   void bind(VList& list, bool created) override;
 
+ protected:
+  const std::type_info& quiet_class() const override { return typeid(MenuRow); }
+
  private:
   void show_child(std::u16string_view name, bool on);
 

@@ -29,6 +29,9 @@ class OldText : public Node {
   void set_color(Color color);
   void set_grow(bool grow);
 
+ protected:
+  const std::type_info& quiet_class() const override { return typeid(OldText); }
+
  private:
   Point text_size();
 

@@ -17,6 +17,9 @@ class Progress : public Node {
   // Finds "#line" below the bar (load does this; programmatic trees call it).
   void bind_line();
 
+ protected:
+  const std::type_info& quiet_class() const override { return typeid(Progress); }
+
  private:
   void layout_progress(Axis axis);
 

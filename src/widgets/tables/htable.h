@@ -8,4 +8,7 @@ class HTable : public Node {
   explicit HTable(Node* parent) : Node(parent) {}
   void layout_x() override;
   void measure_x(int32_t& preferred, int32_t& minimum) override;
+
+ protected:
+  const std::type_info& quiet_class() const override { return typeid(HTable); }
 };

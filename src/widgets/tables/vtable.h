@@ -8,4 +8,7 @@ class VTable : public Node {
   explicit VTable(Node* parent) : Node(parent) {}
   void layout_y() override;
   void measure_y(int32_t& preferred, int32_t& minimum) override;
+
+ protected:
+  const std::type_info& quiet_class() const override { return typeid(VTable); }
 };

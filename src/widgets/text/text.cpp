@@ -47,6 +47,7 @@ void Text::load(const Properties& skin, NodeRecord record) {
   wrap_ = skin.get_integer(record, u"wrap", 0) != 0;
   grow_min_ = skin.get_integer(record, u"grow_min", 0) != 0;
   grow_ = skin.get_integer(record, u"grow", 0) != 0 || grow_min_;
+  ellipsis_ = skin.get_integer(record, u"ellipsis", 0) != 0;
   rebuild_words();
 }
 
@@ -103,6 +104,11 @@ void Text::set_grow(bool grow, bool grow_min) {
   mark_stale_up();
 }
 
+void Text::set_ellipsis(bool on) {
+  ellipsis_ = on;
+  relayout();
+}
+
 void Text::set_caret_mode(bool on) {
   caret_mode_ = on;
   rebuild_words();
@@ -122,8 +128,17 @@ void Text::rebuild_words() {
   rebuild_lines();
 }
 
+TextCut Text::cut() const {
+  TextCut cut;
+  cut.ellipsis = ellipsis_ && !caret_mode_;
+  if (cut.ellipsis && !grow_) cut.height = size().y;
+  return cut;
+}
+
 void Text::rebuild_lines() {
-  build_text_lines(words_, room(), line_mode(), segments_, lines_);
+  const TextCut lines_cut = cut();
+  cut_height_ = lines_cut.height;
+  build_text_lines(words_, room(), line_mode(), segments_, lines_, lines_cut);
   text_height_ = lines_height(lines_);
   // A text that became shorter must not stay scrolled past its end.
   scroll_y_ = std::clamp(scroll_y_, 0.0, double(std::max(text_height_ - size().y, 0)));
@@ -179,6 +194,11 @@ void Text::layout_y() {
     int32_t preferred = 0, minimum = 0;
     child->cached_measure(Axis::y, preferred, minimum);
     child->set_y(position().y, std::max(minimum, 0));
+  }
+  // Wrapped lines cut to the height are cut again when the height changes.
+  if (wrap_ && cut().height != cut_height_) {
+    rebuild_lines();
+    mark_dirty_up();
   }
   scroll_y_ = std::clamp(scroll_y_, 0.0, double(std::max(text_height_ - size().y, 0)));
 }

@@ -2,7 +2,8 @@
 // font's own measures. It wraps or cuts the text, aligns it horizontally
 // (justification included) and vertically, flows it around the decoration
 // children "#left" and "#right", can ask for the size its text needs
-// ("grow"), and scrolls when dragged. The edit field builds on it.
+// ("grow"), scrolls when dragged, and as a label ("ellipsis") ends in "…"
+// after a whole word when its text does not fit. The edit field builds on it.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -37,8 +38,8 @@ class Text : public Node, public CacheHolder {
   ~Text() override;
 
   // Reads "font", "text" (translated), "color", "halign", "valign", "wrap",
-  // "grow" and "grow_min", and binds the decorations "#left" and "#right"
-  // among the children.
+  // "grow", "grow_min" and "ellipsis", and binds the decorations "#left" and
+  // "#right" among the children.
   void load(const Properties& skin, NodeRecord record) override;
   // Takes the text when name is this element's name, then passes it on.
   void set_text(std::u16string_view name, const std::u16string& text) override;
@@ -68,6 +69,11 @@ class Text : public Node, public CacheHolder {
   void set_wrap(bool wrap);
   // grow_min implies grow.
   void set_grow(bool grow, bool grow_min = false);
+  // A label: a text that does not fit ends in "…" after its last whole word
+  // that leaves room for it; wrapped, it keeps the lines that fit the
+  // element's height (a growing text gets the height it needs). Not in
+  // caret mode, nor right-aligned on one line (which keeps its end).
+  void set_ellipsis(bool on);
 
   const Font& font() const { return font_; }
   Color color() const { return color_; }
@@ -76,6 +82,7 @@ class Text : public Node, public CacheHolder {
   bool wrap() const { return wrap_; }
   bool grow() const { return grow_; }
   bool grow_min() const { return grow_min_; }
+  bool ellipsis() const { return ellipsis_; }
   Node* left_decoration() const { return left_.get(); }
   Node* right_decoration() const { return right_.get(); }
 
@@ -95,6 +102,8 @@ class Text : public Node, public CacheHolder {
   std::vector<PlacedSegment> visible_segments(Point offset) const;
 
  protected:
+  const std::type_info& quiet_class() const override { return typeid(Text); }
+
   // The caret of the edit field: the word record it is in and the index of
   // the character of that record it follows (-1: before the first).
   struct Caret {
@@ -123,6 +132,8 @@ class Text : public Node, public CacheHolder {
 
  private:
   TextLineMode line_mode() const;
+  // How the lines are cut to the element.
+  TextCut cut() const;
   bool decoration(const Node* child) const { return child == left_.get() || child == right_.get(); }
   // Lays out again after an attribute change and asks for a new layout
   // (grow) or a redraw.
@@ -139,6 +150,8 @@ class Text : public Node, public CacheHolder {
   HAlign halign_ = HAlign::center;
   VAlign valign_ = VAlign::vcenter;
   bool wrap_ = false;
+  bool ellipsis_ = false;
+  int32_t cut_height_ = 0;  // the height the lines were last cut to
   ElementRef<Node> left_;
   ElementRef<Node> right_;
   std::vector<TextWord> words_;

@@ -106,8 +106,26 @@ class VList : public Node {
   VListRow* row(int32_t index) const;
   const DragTracker& drag() const { return drag_; }
 
+ protected:
+  const std::type_info& quiet_class() const override { return typeid(VList); }
+  // Every frame while the list glides, snaps back or is held, while rows
+  // grow in or shrink away, and while its last frame or anything since
+  // moved it; otherwise what its rows and its own children need.
+  double own_quiet_time() const override;
+
  private:
   using RowPtr = std::unique_ptr<VListRow>;
+
+  // Where the list and its rows stand: a frame that leaves it as it was,
+  // with nothing gliding, is followed by frames that leave it alone too.
+  struct Motion {
+    double offset = 0;
+    double velocity = 0;
+    int32_t first = 0, next = 0, count = 0, rows = 0, rows_height = 0, rows_height2 = 0, animating = 0;
+    bool refill = false;
+    friend bool operator==(const Motion&, const Motion&) = default;
+  };
+  Motion motion() const;
 
   // The height a row is heading for: its element height, 0 once removed.
   static int32_t target_height(const VListRow& row);
@@ -172,4 +190,6 @@ class VList : public Node {
   DragTracker drag_;
   PointerEvent press_event_;  // the press as the pressed row got it
   Point last_pointer_;        // form coordinates
+  Motion after_frame_;        // as the last frame left the list
+  bool frame_moved_ = true;   // the last frame moved it
 };

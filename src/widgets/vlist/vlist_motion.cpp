@@ -18,8 +18,24 @@ double approach(double value, double target, double step) {
 
 }  // namespace
 
+VList::Motion VList::motion() const {
+  return Motion{offset_, velocity_, first_, next_, count_, int32_t(rows_.size()), rows_height_, rows_height2_,
+                animating_, refill_};
+}
+
+double VList::own_quiet_time() const {
+  if (frame_moved_ || velocity_ != 0 || animating_ > 0 || refill_ || drag_.pressed() || pressed_ ||
+      motion() != after_frame_) {
+    return kChangesEveryFrame;
+  }
+  double quiet = Node::own_quiet_time();
+  for (const RowPtr& row : rows_) quiet = std::min(quiet, row->quiet_time());
+  return quiet;
+}
+
 void VList::life_cycle(double dt) {
   const auto self = life();
+  const Motion before = motion();
   Node::life_cycle(dt);
   drag_.update(dt);
   const double old_offset = offset_;
@@ -45,6 +61,8 @@ void VList::life_cycle(double dt) {
     rows_changed = rows_changed || row->dirty() || row->layout_pending();
   }
   if (self.expired()) return;
+  after_frame_ = motion();
+  frame_moved_ = after_frame_ != before;
   if (grow_) {
     if (rows_height_ != old_rows_height) mark_stale_up();
   } else if (shown() && (offset_ != old_offset || rows_changed)) {

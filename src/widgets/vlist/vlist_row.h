@@ -24,6 +24,9 @@ class VListRow : public Form {
   double animated_height() const { return animated_height_; }
   bool animating() const { return animating_; }
 
+ protected:
+  const std::type_info& quiet_class() const override { return typeid(VListRow); }
+
  private:
   friend class VList;
   int32_t index_ = -1;

@@ -35,7 +35,6 @@ class PrivateHome {
     set("XDG_CACHE_HOME", home + "/.cache");
     set("XDG_RUNTIME_DIR", root_ + "/run");
     set("VANTORO_REGISTRY", home + "/.config/vantoro/registry.db");
-    set("VANTORO_POWER_QUEUE", "/vantoro-test-" + std::to_string(getpid()));
     // No bus at all unless a test starts its own.
     set("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + root_ + "/no-system-bus");
     set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root_ + "/no-session-bus");

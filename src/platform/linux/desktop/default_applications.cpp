@@ -21,11 +21,10 @@ std::vector<std::string> split(const std::string& text, char separator) {
   return parts;
 }
 
-std::vector<std::string> config_folders() {
-  std::vector<std::string> folders{config_home()};
-  const char* dirs = getenv("XDG_CONFIG_DIRS");
-  for (const std::string& dir : split(dirs && *dirs ? dirs : "/etc/xdg", ':'))
-    if (dir[0] == '/') folders.push_back(dir);
+// Where mimeapps.list files are: the configuration folders, then the
+// applications folders.
+std::vector<std::string> mimeapps_folders() {
+  std::vector<std::string> folders = config_folders();
   for (const std::string& applications : application_folders()) folders.push_back(applications);
   return folders;
 }
@@ -38,7 +37,7 @@ std::vector<std::string> list_files() {
     desktops.push_back(desktop);
   }
   std::vector<std::string> files;
-  for (const std::string& folder : config_folders()) {
+  for (const std::string& folder : mimeapps_folders()) {
     for (const std::string& desktop : desktops) files.push_back(folder + "/" + desktop + "-mimeapps.list");
     files.push_back(folder + "/mimeapps.list");
   }

@@ -77,12 +77,8 @@ std::optional<DesktopEntry> read_desktop_entry_file(const std::string& file, con
 }
 
 std::vector<std::string> application_folders() {
-  std::vector<std::string> folders{data_home() + "/applications"};
-  const char* dirs = getenv("XDG_DATA_DIRS");
-  const std::vector<std::string> data_dirs =
-      split_colons(dirs && *dirs ? dirs : "/usr/local/share:/usr/share");
-  for (const std::string& dir : data_dirs)
-    if (!dir.empty() && dir.front() == '/') folders.push_back(dir + "/applications");
+  std::vector<std::string> folders;
+  for (const std::string& dir : data_folders()) folders.push_back(dir + "/applications");
   return folders;
 }
 

@@ -13,6 +13,9 @@ struct PatternDeleter {
 struct CharSetDeleter {
   void operator()(FcCharSet* set) const { FcCharSetDestroy(set); }
 };
+struct FontSetDeleter {
+  void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
 bool fontconfig_ready() {
@@ -34,11 +37,14 @@ Pattern request_pattern(const FaceRequest& request) {
   return pattern;
 }
 
-std::optional<MatchedFile> best_match(const FaceRequest& request, FcPattern* pattern) {
+void substitute(FcPattern* pattern) {
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  Pattern match(FcFontMatch(nullptr, pattern, &result));
+}
+
+// The file of a font pattern as it will be used (after FcFontRenderPrepare
+// or FcFontMatch).
+std::optional<MatchedFile> file_of(const FaceRequest& request, const Pattern& match) {
   if (!match) return std::nullopt;
   FcChar8* file = nullptr;
   if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
@@ -60,17 +66,35 @@ std::optional<MatchedFile> match_face(const FaceRequest& request) {
   if (!fontconfig_ready()) return std::nullopt;
   Pattern pattern = request_pattern(request);
   if (!pattern) return std::nullopt;
-  return best_match(request, pattern.get());
+  substitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  return file_of(request, Pattern(FcFontMatch(nullptr, pattern.get(), &result)));
 }
 
-std::optional<MatchedFile> match_face_with(const FaceRequest& request, char32_t ch) {
+std::optional<MatchedFile> match_face_with(const FaceRequest& request, char32_t ch, bool colour) {
   if (!fontconfig_ready()) return std::nullopt;
   Pattern pattern = request_pattern(request);
   std::unique_ptr<FcCharSet, CharSetDeleter> chars(FcCharSetCreate());
   if (!pattern || !chars) return std::nullopt;
   FcCharSetAddChar(chars.get(), ch);
   FcPatternAddCharSet(pattern.get(), FC_CHARSET, chars.get());
-  return best_match(request, pattern.get());
+  if (colour) FcPatternAddBool(pattern.get(), FC_COLOR, FcTrue);
+  substitute(pattern.get());
+  // The best match keeps the family asked for even when it lacks the
+  // character: the first font in fontconfig's order that has it is the one.
+  FcResult result = FcResultNoMatch;
+  std::unique_ptr<FcFontSet, FontSetDeleter> sorted(FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
+  if (!sorted) return std::nullopt;
+  for (int i = 0; i < sorted->nfont; ++i) {
+    FcCharSet* has = nullptr;
+    if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch || !FcCharSetHasChar(has, ch))
+      continue;
+    FcBool in_colour = FcFalse;
+    if (colour && (FcPatternGetBool(sorted->fonts[i], FC_COLOR, 0, &in_colour) != FcResultMatch || !in_colour))
+      continue;
+    return file_of(request, Pattern(FcFontRenderPrepare(nullptr, pattern.get(), sorted->fonts[i])));
+  }
+  return std::nullopt;
 }
 
 }  // namespace platform::fonts

@@ -20,7 +20,8 @@ struct MatchedFile {
 // so an unknown name gets the default face). Empty when nothing is installed.
 std::optional<MatchedFile> match_face(const FaceRequest& request);
 
-// The best installed face for the request that has the character.
-std::optional<MatchedFile> match_face_with(const FaceRequest& request, char32_t ch);
+// The best installed face for the request that has the character; with
+// `colour`, only a colour face (an emoji font) will do.
+std::optional<MatchedFile> match_face_with(const FaceRequest& request, char32_t ch, bool colour = false);
 
 }  // namespace platform::fonts

@@ -1,11 +1,14 @@
 // A FontFace on FreeType: one matched file at one pixel size, with fallback
-// files (found through fontconfig) for the characters it lacks.
+// files (found through fontconfig) for the characters it lacks. Colour
+// glyphs (emoji) come in their colours, those of fixed-size colour strikes
+// scaled to the line; a character no face has is a box.
 #pragma once
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "platform/font_engine.h"
+#include "platform/linux/fonts/font_file_map.h"
 #include "platform/linux/fonts/fontconfig_match.h"
 
 typedef struct FT_LibraryRec_* FT_Library;
@@ -41,6 +44,9 @@ class FreeTypeFace final : public FontFace {
   struct Source {
     FT_Face face = nullptr;
     MatchedFile file;
+    std::shared_ptr<const FontFileMap> bytes;  // outlives the face, which reads from it
+    bool colour = false;  // glyphs are loaded in their colours
+    double scale = 1.0;   // a fixed-size colour strike drawn at the requested size
   };
   struct GlyphRef {
     size_t source;   // index in sources_
@@ -49,8 +55,13 @@ class FreeTypeFace final : public FontFace {
 
   FreeTypeFace(std::shared_ptr<FreeTypeLibrary> library, FaceRequest request);
   bool add_source(const MatchedFile& file);
-  size_t fallback_source(char32_t ch);
+  // The source for a character the first one lacks, or for an emoji, which
+  // comes from a colour face when one has it; 0 when none.
+  size_t fallback_source(char32_t ch, bool colour);
   GlyphRef glyph_for(char32_t ch);
+  // The advance of one character in whole pixels: a box's for a character
+  // no face has, none for an invisible one.
+  int32_t advance_of(char32_t ch);
   bool load(const GlyphRef& glyph);
   void read_metrics();
 
@@ -58,7 +69,8 @@ class FreeTypeFace final : public FontFace {
   FaceRequest request_;
   FaceMetrics metrics_;
   std::vector<Source> sources_;             // [0] is the matched face, then fallbacks
-  std::map<char32_t, size_t> fallback_of_;  // character -> index in sources_
+  // character (with kColourKey: asked of colour faces) -> index in sources_ (0: none)
+  std::map<char32_t, size_t> fallback_of_;
 };
 
 }  // namespace platform::fonts

@@ -1,4 +1,5 @@
-// Decoding icon files: PNG with libpng, SVG with librsvg over cairo.
+// Decoding icon files: PNG with libpng, SVG with librsvg over cairo (loaded
+// when the first SVG is drawn).
 #include <png.h>
 
 #include <strings.h>
@@ -8,8 +9,7 @@
 #include "platform/icon_theme.h"
 
 #ifdef VANTORO_HAVE_RSVG
-#include <cairo.h>
-#include <librsvg/rsvg.h>
+#include "platform/linux/icons/svg_library.h"
 #endif
 
 namespace platform {
@@ -45,25 +45,27 @@ std::optional<RgbaImage> load_png(const std::string& file) {
 #ifdef VANTORO_HAVE_RSVG
 std::optional<RgbaImage> load_svg(const std::string& file, int size) {
   if (size <= 0 || size > static_cast<int>(kMaxSide)) return std::nullopt;
+  const SvgLibrary* svg = svg_library();
+  if (!svg) return std::nullopt;
   GError* error = nullptr;
-  RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &error);
+  RsvgHandle* handle = svg->handle_new_from_file(file.c_str(), &error);
   if (!handle) {
     if (error) g_error_free(error);
     return std::nullopt;
   }
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
-  cairo_t* cr = cairo_create(surface);
+  cairo_surface_t* surface = svg->image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+  cairo_t* cr = svg->create(surface);
   const RsvgRectangle viewport{0, 0, static_cast<double>(size), static_cast<double>(size)};
-  const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
+  const bool drawn = svg->render_document(handle, cr, &viewport, &error);
   if (error) g_error_free(error);
-  cairo_surface_flush(surface);
+  svg->surface_flush(surface);
   std::optional<RgbaImage> out;
-  if (drawn && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+  if (drawn && svg->surface_status(surface) == CAIRO_STATUS_SUCCESS) {
     out.emplace();
     out->width = out->height = size;
     out->pixels.resize(static_cast<size_t>(size) * size * 4);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = svg->image_surface_get_data(surface);
+    const int stride = svg->image_surface_get_stride(surface);
     for (int y = 0; y < size; ++y) {
       const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
       uint8_t* dst = out->pixels.data() + static_cast<size_t>(y) * size * 4;
@@ -79,8 +81,8 @@ std::optional<RgbaImage> load_svg(const std::string& file, int size) {
       }
     }
   }
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
+  svg->destroy(cr);
+  svg->surface_destroy(surface);
   g_object_unref(handle);
   return out;
 }

@@ -36,21 +36,6 @@ std::string gnome_icon_theme() {
   return name;
 }
 
-std::vector<std::string> config_folders() {
-  std::vector<std::string> folders{config_home()};
-  const char* dirs = getenv("XDG_CONFIG_DIRS");
-  const std::string list = dirs && *dirs ? dirs : "/etc/xdg";
-  size_t start = 0;
-  while (start <= list.size()) {
-    const size_t colon = list.find(':', start);
-    const std::string dir = list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-    if (!dir.empty() && dir[0] == '/') folders.push_back(dir);
-    if (colon == std::string::npos) break;
-    start = colon + 1;
-  }
-  return folders;
-}
-
 // The first configuration folder whose file names the theme.
 std::string from_config_files(const char* file, const char* group, const char* key) {
   for (const std::string& folder : config_folders()) {

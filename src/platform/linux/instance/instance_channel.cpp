@@ -1,7 +1,9 @@
 // The hand-over channel: a Unix-domain stream socket <folder>/<name>.socket
-// (0600, in the user's private folder). The running instance accepts one
-// connection at a time on its own thread, checks that the peer is the same
-// user, reads one bounded record and answers with one byte.
+// (0600, in the user's private folder). The running instance serves its
+// connections side by side on its own thread: it checks that each peer is
+// the same user, reads one bounded record from it before one deadline for
+// the whole record, and answers with one byte. Only a few connections may
+// wait at once; the oldest gives way to a new one.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -10,10 +12,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "base/log.h"
 #include "platform/linux/instance/instance_paths.h"
@@ -23,8 +28,11 @@ namespace platform {
 
 namespace {
 
-// A peer that stops sending in the middle of a record is dropped after this.
-constexpr int kReceiveTimeoutSeconds = 2;
+// A peer must send its whole record within this time after it connected: a
+// launch sends it at once.
+constexpr auto kRecordTime = std::chrono::milliseconds(500);
+// Connections waiting for their records at most.
+constexpr size_t kMaxWaitingPeers = 16;
 // A launch waits this long for the running instance to confirm.
 constexpr int kReplyTimeoutSeconds = 5;
 
@@ -35,22 +43,20 @@ sockaddr_un address_of(const std::string& path) {
   return address;
 }
 
+// A connection to the socket at path, or -1 when nobody listens there.
+int connect_to(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  sockaddr_un address = address_of(path);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+  close(fd);
+  return -1;
+}
+
 void set_timeouts(int fd, int seconds) {
   timeval time{seconds, 0};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &time, sizeof time);
   setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &time, sizeof time);
-}
-
-// False on end of stream, error or time-out.
-bool read_all(int fd, uint8_t* out, size_t count) {
-  while (count > 0) {
-    ssize_t got = recv(fd, out, count, 0);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    out += got;
-    count -= size_t(got);
-  }
-  return true;
 }
 
 bool write_all(int fd, const uint8_t* in, size_t count) {
@@ -64,10 +70,32 @@ bool write_all(int fd, const uint8_t* in, size_t count) {
   return true;
 }
 
+// Never waits: the peer's socket has room for one byte, or the peer is not
+// reading and loses its answer.
 void reply(int fd, HandOverReply answer) {
   uint8_t byte = uint8_t(answer);
-  write_all(fd, &byte, 1);
+  while (send(fd, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno == EINTR) {
+  }
 }
+
+bool same_user(int peer) {
+  ucred credential{};
+  socklen_t size = sizeof credential;
+  if (getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &credential, &size) == 0 &&
+      peer_allowed(PeerCredential{uint32_t(credential.uid), int32_t(credential.pid)}, uint32_t(getuid())))
+    return true;
+  log() << "single instance: hand-over from another user refused, pid=" << int32_t(credential.pid) << "\n";
+  return false;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// A connection whose record is still arriving.
+struct WaitingPeer {
+  int fd;
+  Clock::time_point deadline;
+  HandOverDecoder decoder;
+};
 
 class SocketChannel final : public InstanceChannel {
  public:
@@ -95,42 +123,85 @@ class SocketChannel final : public InstanceChannel {
 
  private:
   void serve() {
+    std::vector<WaitingPeer> peers;
+    std::vector<pollfd> fds;
     for (;;) {
-      std::array<pollfd, 2> fds{pollfd{listener_, POLLIN, 0}, pollfd{wake_[0], POLLIN, 0}};
-      int ready = poll(fds.data(), wake_[0] >= 0 ? 2 : 1, -1);
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready < 0 || fds[1].revents != 0 || (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL))) return;
-      if (!(fds[0].revents & POLLIN)) continue;
-      int peer = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (peer < 0) continue;
-      serve_peer(peer);
-      close(peer);
+      fds.assign({pollfd{listener_, POLLIN, 0}, pollfd{wake_[0], POLLIN, 0}});
+      for (const WaitingPeer& peer : peers) fds.push_back(pollfd{peer.fd, POLLIN, 0});
+      const int ready = poll(fds.data(), fds.size(), wait_ms(peers));
+      if (ready < 0 && errno != EINTR) break;
+      if (fds[1].revents != 0 || (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL))) break;
+      for (size_t i = 0; i < peers.size(); ++i) {
+        if (fds[i + 2].revents != 0) receive(peers[i]);
+      }
+      drop_finished(peers);
+      if (fds[0].revents & POLLIN) accept_peers(peers);
+    }
+    for (const WaitingPeer& peer : peers) close(peer.fd);
+  }
+
+  // Until the nearest deadline; no limit while nobody waits.
+  static int wait_ms(const std::vector<WaitingPeer>& peers) {
+    if (peers.empty()) return -1;
+    Clock::time_point first = peers.front().deadline;
+    for (const WaitingPeer& peer : peers) first = std::min(first, peer.deadline);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(first - Clock::now()).count();
+    return int(std::clamp<long long>(left, 0, 60000));
+  }
+
+  void accept_peers(std::vector<WaitingPeer>& peers) {
+    for (;;) {
+      const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (fd < 0) {
+        if (errno == EINTR) continue;
+        // Out of descriptors: the connection waits in the backlog; do not
+        // spin on it meanwhile.
+        if (errno != EAGAIN && errno != EWOULDBLOCK) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return;
+      }
+      if (!same_user(fd)) {
+        reply(fd, HandOverReply::refused);
+        close(fd);
+        continue;
+      }
+      if (peers.size() >= kMaxWaitingPeers) {
+        log() << "single instance: too many waiting connections, the oldest dropped\n";
+        close(peers.front().fd);
+        peers.erase(peers.begin());
+      }
+      peers.push_back(WaitingPeer{fd, Clock::now() + kRecordTime, {}});
     }
   }
 
-  void serve_peer(int peer) {
-    ucred credential{};
-    socklen_t size = sizeof credential;
-    if (getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &credential, &size) != 0 ||
-        !peer_allowed(PeerCredential{uint32_t(credential.uid), int32_t(credential.pid)}, uint32_t(getuid()))) {
-      log() << "single instance: hand-over from another user refused, pid=" << int32_t(credential.pid) << "\n";
-      reply(peer, HandOverReply::refused);
-      return;
+  // Reads what has arrived, without waiting, and answers a complete record.
+  void receive(WaitingPeer& peer) {
+    std::array<uint8_t, 4096> buffer{};
+    while (peer.decoder.state() == HandOverDecoder::State::more) {
+      const ssize_t got = recv(peer.fd, buffer.data(), std::min(buffer.size(), peer.decoder.wanted()), MSG_DONTWAIT);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+      if (got <= 0) {
+        peer.deadline = Clock::time_point::min();  // ended or failed half-way: dropped
+        return;
+      }
+      peer.decoder.add(std::span<const uint8_t>(buffer.data(), size_t(got)));
     }
-    set_timeouts(peer, kReceiveTimeoutSeconds);
-    std::array<uint8_t, kHandOverHeaderBytes> header{};
-    if (!read_all(peer, header.data(), header.size())) return;
-    HandOverRecord record;
-    uint32_t byte_count = 0;
-    if (!decode_hand_over_header(header, record.data, byte_count)) {
-      log() << "single instance: hand-over of " << byte_count << " bytes refused\n";
-      reply(peer, HandOverReply::refused);
-      return;
+    if (peer.decoder.state() == HandOverDecoder::State::refused) {
+      log() << "single instance: hand-over of " << peer.decoder.announced() << " bytes refused\n";
+      reply(peer.fd, HandOverReply::refused);
+    } else {
+      reply(peer.fd, receiver_(peer.decoder.record()));
     }
-    std::vector<uint8_t> bytes(byte_count);
-    if (!read_all(peer, bytes.data(), bytes.size())) return;
-    record.text = decode_hand_over_text(bytes);
-    reply(peer, receiver_(record));
+  }
+
+  // Closes the connections that were answered or whose time is up.
+  static void drop_finished(std::vector<WaitingPeer>& peers) {
+    const Clock::time_point now = Clock::now();
+    std::erase_if(peers, [now](const WaitingPeer& peer) {
+      const bool waiting = peer.decoder.state() == HandOverDecoder::State::more && peer.deadline > now;
+      if (!waiting) close(peer.fd);
+      return !waiting;
+    });
   }
 
   // Only while no launch holds the lock, and only if the socket is still the
@@ -164,13 +235,20 @@ std::unique_ptr<InstanceChannel> open_instance_channel(const std::u16string& nam
       log() << "single instance: " << paths->socket << " is not a socket\n";
       return nullptr;
     }
+    // A launch without the lock may get here while an instance listens:
+    // its socket is never taken away.
+    if (const int probe = connect_to(paths->socket); probe >= 0) {
+      close(probe);
+      log() << "single instance: an instance listens on " << paths->socket << "\n";
+      return nullptr;
+    }
     unlink(paths->socket.c_str());  // left by an instance that ended without removing it
   }
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return nullptr;
   sockaddr_un address = address_of(paths->socket);
   if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || chmod(paths->socket.c_str(), 0600) != 0 ||
-      listen(fd, 8) != 0 || lstat(paths->socket.c_str(), &status) != 0) {
+      listen(fd, SOMAXCONN) != 0 || lstat(paths->socket.c_str(), &status) != 0) {
     log() << "single instance: cannot listen on " << paths->socket << "\n";
     close(fd);
     return nullptr;
@@ -181,13 +259,8 @@ std::unique_ptr<InstanceChannel> open_instance_channel(const std::u16string& nam
 HandOverResult hand_over(const std::u16string& name, const HandOverRecord& record) {
   std::optional<instance::InstancePaths> paths = instance::instance_paths(name);
   if (!paths) return HandOverResult::no_instance;
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = connect_to(paths->socket);
   if (fd < 0) return HandOverResult::no_instance;
-  sockaddr_un address = address_of(paths->socket);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return HandOverResult::no_instance;
-  }
   set_timeouts(fd, kReplyTimeoutSeconds);
   std::vector<uint8_t> bytes = encode_hand_over(record);
   uint8_t answer = 0;

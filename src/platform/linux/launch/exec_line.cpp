@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "base/log.h"
 #include "platform/linux/launch/started_programs.h"
 #include "platform/linux/wayland/activation_token.h"
 #include "platform/process_launcher.h"
@@ -17,17 +18,9 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 // What a child started from an entry is told about it, as GLib's launchers
 // do, so that its windows can be matched to the entry later (also by other
-// shells, and by us after a restart), and the start-up ids that let its
-// first window take the focus: the compositor's token on Wayland, an id of
-// ours on X11.
+// shells, and by us after a restart), and may take the focus when they come.
 std::vector<std::string> launch_environment(const DesktopEntry& entry) {
   std::vector<std::string> env{"GIO_LAUNCHED_DESKTOP_FILE=" + entry.file};
-  const char* wayland = getenv("WAYLAND_DISPLAY");
-  if (wayland && *wayland) {
-    const std::vector<std::string> ids = app_ids_of(entry);
-    const std::string token = wayland::new_activation_token(ids.empty() ? std::string() : ids.front());
-    if (!token.empty()) env.push_back("XDG_ACTIVATION_TOKEN=" + token);
-  }
   const char* display = getenv("DISPLAY");
   if (display && *display) {
     static std::atomic<unsigned> sequence{0};
@@ -39,6 +32,10 @@ std::vector<std::string> launch_environment(const DesktopEntry& entry) {
       if (c == ' ' || c == '"' || c == '\\') c = '_';
     env.push_back("DESKTOP_STARTUP_ID=" + id);
   }
+  std::string app_id = entry.id;
+  if (app_id.ends_with(".desktop")) app_id.resize(app_id.size() - 8);
+  if (std::optional<std::string> token = wayland::request_activation_token(app_id))
+    env.push_back("XDG_ACTIVATION_TOKEN=" + *token);
   return env;
 }
 
@@ -159,7 +156,13 @@ bool launch_entry(const DesktopEntry& entry, const std::vector<std::string>& fil
   if (entry.type == "Link") return !entry.url.empty() && open_with_desktop(entry.url);
   if (entry.type != "Application") return false;
   std::optional<std::vector<std::string>> command = entry_command(entry, files);
-  if (!command) return false;
+  if (!command) {
+    const char* why = !split_exec(entry.exec)                        ? "its Exec line has an unbalanced quote"
+                      : entry.terminal && terminal_program().empty() ? "it needs a terminal and none is installed"
+                                                                      : "its Exec line names no program";
+    log() << "desktop entry " << entry.file << " refused: " << why << "\n";
+    return false;
+  }
   const int32_t pid = spawn_detached_pid(*command, entry.working_dir, launch_environment(entry), app_ids_of(entry));
   remember_launch(pid, entry.file);
   return pid > 0;

@@ -19,6 +19,7 @@ constexpr char kTransaction[] = "org.freedesktop.PackageKit.Transaction";
 constexpr guint64 kFilterInstalled = 1u << 2;     // PK_FILTER_ENUM_INSTALLED
 constexpr guint64 kFlagSimulate = 1u << 2;        // PK_TRANSACTION_FLAG_ENUM_SIMULATE
 constexpr guint32 kExitSuccess = 1;               // PK_EXIT_ENUM_SUCCESS
+constexpr guint32 kErrorNotAuthorized = 48;       // PK_ERROR_ENUM_NOT_AUTHORIZED: polkit said no
 constexpr gint kCallTimeoutMs = 30000;
 constexpr gint64 kSimulateTimeoutUs = 120 * G_TIME_SPAN_SECOND;
 constexpr gint64 kRemoveTimeoutUs = 60 * G_TIME_SPAN_MINUTE;  // the user answers polkit meanwhile
@@ -69,6 +70,7 @@ Variant call(GDBusConnection* bus, const char* service, const char* path, const 
 struct Transaction {
   std::vector<std::string> packages;
   std::string error;
+  guint32 error_code = 0;
   bool finished = false;
   guint32 exit = 0;
 
@@ -82,7 +84,7 @@ struct Transaction {
       self->packages.emplace_back(id);
     } else if (signal == "ErrorCode" && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) {
       const gchar* details = nullptr;
-      g_variant_get_child(parameters, 1, "&s", &details);
+      g_variant_get(parameters, "(u&s)", &self->error_code, &details);
       self->error = details;
     } else if (signal == "Finished" && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) {
       g_variant_get_child(parameters, 0, "u", &self->exit);
@@ -173,24 +175,25 @@ std::optional<std::vector<std::string>> packagekit_removal_plan(const std::strin
   return plan;
 }
 
-bool packagekit_remove(const std::string& name, std::string& error) {
+RemovalEnd packagekit_remove(const std::string& name, std::string& error) {
   Connection bus = system_bus();
   if (!bus) {
     error = "no system bus";
-    return false;
+    return RemovalEnd::failed;
   }
   const std::optional<std::string> id = installed_id(bus.get(), name);
   if (!id) {
     error = "the package " + name + " is not installed";
-    return false;
+    return RemovalEnd::failed;
   }
   Transaction remove;
   const gchar* ids[] = {id->c_str(), nullptr};
   const bool removed = remove.run(bus.get(), "RemovePackages",
                                   g_variant_new("(t@asbb)", guint64{0}, g_variant_new_strv(ids, 1), TRUE, FALSE),
                                   kRemoveTimeoutUs);
-  if (!removed) error = remove.error.empty() ? "PackageKit did not remove " + name : remove.error;
-  return removed;
+  if (removed) return RemovalEnd::removed;
+  error = remove.error.empty() ? "PackageKit did not remove " + name : remove.error;
+  return remove.error_code == kErrorNotAuthorized ? RemovalEnd::refused : RemovalEnd::failed;
 }
 
 }  // namespace platform

@@ -347,6 +347,16 @@ std::optional<int64_t> insert_key_chain(SqliteConnection* connection, RegistryRo
   return find_key_id(connection, root, key.path());
 }
 
+bool upsert(SqliteConnection* connection, int64_t key_id, const std::u16string& name, const RegistryValue& value) {
+  Query query(connection, upsert_value);
+  if (!query) return false;
+  const std::string folded = folded_name(name);
+  const std::string original = to_utf8(name);
+  query.bind(1, key_id).bind(2, folded).bind(3, original).bind(4, static_cast<int64_t>(value.type));
+  query.bind_blob(5, value.data);
+  return query.run();
+}
+
 std::optional<int64_t> ensure_key(SqliteConnection* connection, RegistryRoot root, const KeyElements& key) {
   if (auto id = find_key_id(connection, root, key.path())) return id;
   WriteTransaction transaction(connection);
@@ -439,20 +449,18 @@ std::optional<RegistryValue> SqliteRegistryStore::get_value(RegistryRoot root, c
 
 bool SqliteRegistryStore::set_value(RegistryRoot root, const std::u16string& sub_key, const std::u16string& name,
                                     const RegistryValue& value) {
+  const RegistryWrite write{root, sub_key, name, value};
+  return write_all(std::span(&write, 1));
+}
+
+bool SqliteRegistryStore::write_all(std::span<const RegistryWrite> writes) {
   SqliteConnection* db = connection();
   if (!db) return false;
   WriteTransaction transaction(db);
   if (!transaction) return false;
-  const auto key_id = insert_key_chain(db, root, KeyElements(sub_key));
-  if (!key_id) return false;
-  {
-    Query query(db, upsert_value);
-    if (!query) return false;
-    const std::string folded = folded_name(name);
-    const std::string original = to_utf8(name);
-    query.bind(1, *key_id).bind(2, folded).bind(3, original).bind(4, static_cast<int64_t>(value.type));
-    query.bind_blob(5, value.data);
-    if (!query.run()) return false;
+  for (const RegistryWrite& write : writes) {
+    const auto key_id = insert_key_chain(db, write.root, KeyElements(write.sub_key));
+    if (!key_id || (write.value_name && !upsert(db, *key_id, *write.value_name, write.value))) return false;
   }
   return transaction.commit();
 }

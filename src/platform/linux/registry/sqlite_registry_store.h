@@ -4,6 +4,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/registry_store.h"
@@ -30,6 +31,9 @@ class SqliteRegistryStore : public RegistryStore {
   bool set_value(RegistryRoot root, const std::u16string& sub_key, const std::u16string& name,
                  const RegistryValue& value) override;
   bool delete_value(RegistryRoot root, const std::u16string& sub_key, const std::u16string& name) override;
+  // Every change of the batch in one transaction: all of them, or none when
+  // one fails or the process is killed half-way.
+  bool write_all(std::span<const RegistryWrite> writes);
   bool delete_key(RegistryRoot root, const std::u16string& sub_key) override;
   std::vector<std::u16string> subkeys(RegistryRoot root, const std::u16string& sub_key) override;
   std::vector<std::u16string> value_names(RegistryRoot root, const std::u16string& sub_key) override;

@@ -1,8 +1,13 @@
 #include "platform/linux/sdl/sdl_display.h"
 
 #include <SDL_syswm.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,9 +17,11 @@
 #include "platform/linux/sdl/screen_capture.h"
 #include "platform/linux/sdl/screen_density.h"
 #include "platform/linux/sdl/sdl_keys.h"
+#include "platform/linux/x11/x11_error_handler.h"
 #include "platform/linux/x11/x11_keyboard_guard.h"
 #include "base/utf.h"
 #include "platform/linux/sdl/video_driver.h"
+#include "platform/linux/wayland/shm_presenter.h"
 #include "platform/window_list.h"
 
 namespace platform {
@@ -27,16 +34,15 @@ namespace platform::sdl {
 
 namespace {
 
-// The one open display, for the timer callbacks (which run on SDL's timer thread).
+// The one open display.
 std::atomic<SdlDisplay*> open_instance{nullptr};
 
 constexpr Uint32 kActivesOffset = 0;
 constexpr Uint32 kCommandLineOffset = 1;
-constexpr Uint32 kTimerOffset = 2;
-constexpr int kEventTypes = 3;
+constexpr int kEventTypes = 2;
 // How long a wait without a native blocking wait sleeps between looks at the
 // input devices: short enough for input, long enough to cost next to nothing.
-constexpr auto kInputPollPeriod = std::chrono::milliseconds(8);
+constexpr uint32_t kInputPollPeriodMs = 8;
 
 Uint32 wake_offset(WakeKind kind) { return kind == WakeKind::actives ? kActivesOffset : kCommandLineOffset; }
 
@@ -50,11 +56,6 @@ std::string own_app_id() {
   }
   std::error_code error;
   return std::filesystem::read_symlink("/proc/self/exe", error).filename().string();
-}
-
-// Timer callbacks carry the slot and the generation they were started for.
-void* timer_param(size_t index, uint32_t generation) {
-  return reinterpret_cast<void*>((uintptr_t(generation) << 8) | index);
 }
 
 bool init_video() {
@@ -79,12 +80,15 @@ bool init_video() {
   if (!choice.note.empty()) log() << "SdlDisplay: " << choice.note << "\n";
   if (choice.drivers.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   else SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, choice.drivers.c_str(), SDL_HINT_OVERRIDE);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0) return true;
+  // Before SDL's X11 driver starts: it keeps the handler it finds and puts it
+  // back when it closes its connections, which is when late errors arrive.
+  install_x11_error_handler();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
   std::string error = SDL_GetError();
   // No display at all: run headless unless a driver was asked for.
   if (!std::getenv("SDL_VIDEODRIVER")) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
   }
   std::fprintf(stderr, "vantoro: no video driver works: %s\n", error.c_str());
   log() << "SdlDisplay: SDL_Init failed: " << error << "\n";
@@ -121,14 +125,20 @@ bool SdlDisplay::create() {
   if (options_.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(to_utf8(options_.title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              screen.screen_width, screen.screen_height, flags);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_ && window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
+  if (!window_ || !((wayland_ && start_presenter()) || start_renderer())) {
     std::fprintf(stderr, "vantoro: cannot open the window: %s\n", SDL_GetError());
     log() << "SdlDisplay: no window or renderer: " << SDL_GetError() << "\n";
     return false;
   }
   native_wait_ = wayland_ || (driver && std::strcmp(driver, "x11") == 0);
+  looks_for_input_ = !native_wait_ && !headless();
+  if (!native_wait_) {
+    wake_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wake_fd_ < 0) {
+      log() << "SdlDisplay: eventfd failed: " << std::strerror(errno) << "\n";
+      looks_for_input_ = true;  // waits then look at the queue every few milliseconds
+    }
+  }
   place_window(Rect{0, 0, screen.screen_width, screen.screen_height}, true);
   // SDL starts with text input on; it stays off until a field is edited, so
   // that an on-screen keyboard does not stay up over the launcher.
@@ -136,18 +146,28 @@ bool SdlDisplay::create() {
   return true;
 }
 
+bool SdlDisplay::start_renderer() {
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ && canvas_width_ > 0) SDL_RenderSetLogicalSize(renderer_, canvas_width_, canvas_height_);
+  return renderer_ != nullptr;
+}
+
+void SdlDisplay::set_canvas(int32_t width, int32_t height) {
+  canvas_width_ = width;
+  canvas_height_ = height;
+  if (renderer_) SDL_RenderSetLogicalSize(renderer_, width, height);
+}
+
 SdlDisplay::~SdlDisplay() {
   keyboard_guard_.reset();
-  if (open_instance.load() == this) {
-    for (size_t i = 0; i < timers_.size(); ++i) {
-      if (timers_[i].sdl_id) SDL_RemoveTimer(timers_[i].sdl_id);
-    }
-    open_instance = nullptr;
-  }
+  presenter_.reset();
+  if (open_instance.load() == this) open_instance = nullptr;
+  if (wake_fd_ >= 0) close(wake_fd_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool SdlDisplay::headless() const {
@@ -165,10 +185,10 @@ void SdlDisplay::post(WakeKind kind) {
 }
 
 void SdlDisplay::wake_waiter() {
-  if (native_wait_) return;
-  std::lock_guard lock(wait_mutex_);
-  waiter_woken_ = true;
-  wait_signal_.notify_one();
+  if (wake_fd_ < 0) return;
+  const uint64_t one = 1;
+  // A full counter already wakes the waiter.
+  [[maybe_unused]] ssize_t written = write(wake_fd_, &one, sizeof one);
 }
 
 void SdlDisplay::post_quit() {
@@ -189,71 +209,82 @@ bool SdlDisplay::wait_for(WakeKind kind) {
   }
 }
 
-Uint32 SdlDisplay::on_sdl_timer(Uint32 interval, void* param) {
-  SdlDisplay* self = open_instance.load();
-  uintptr_t packed = reinterpret_cast<uintptr_t>(param);
-  size_t index = packed & 0xFF;
-  uint32_t generation = uint32_t(packed >> 8);
-  if (!self || index >= self->timers_.size()) return 0;
-  TimerSlot& slot = self->timers_[index];
-  if (slot.generation.load() != generation) return 0;  // killed meanwhile
-  // At most one tick of a timer waits in the queue, however late the loop is.
-  uint32_t none = 0;
-  if (slot.pending.compare_exchange_strong(none, generation)) {
-    SDL_Event event{};
-    event.type = self->first_event_ + kTimerOffset;
-    event.user.code = int(index);
-    event.user.data1 = param;
-    if (SDL_PushEvent(&event) <= 0) slot.pending = 0;
-    self->wake_waiter();
-  }
-  return interval;
-}
-
 void SdlDisplay::set_timer(TimerId id, uint32_t milliseconds) {
-  kill_timer(id);
-  size_t index = timer_index(id);
-  TimerSlot& slot = timers_[index];
-  slot.sdl_id = SDL_AddTimer(std::max<uint32_t>(milliseconds, 1), on_sdl_timer, timer_param(index, slot.generation));
-  if (!slot.sdl_id) log() << "SdlDisplay: SDL_AddTimer failed: " << SDL_GetError() << "\n";
-}
-
-void SdlDisplay::kill_timer(TimerId id) {
   TimerSlot& slot = timers_[timer_index(id)];
-  if (slot.sdl_id) SDL_RemoveTimer(slot.sdl_id);
-  slot.sdl_id = 0;
-  uint32_t next = slot.generation + 1;
-  slot.generation = next == 0 ? 1 : next;
-  slot.pending = 0;  // a tick still queued is stale and dropped when read
+  slot.running = true;
+  slot.interval = std::max<uint32_t>(milliseconds, 1);
+  slot.due = now() + slot.interval;
 }
 
+void SdlDisplay::kill_timer(TimerId id) { timers_[timer_index(id)].running = false; }
+
+uint32_t SdlDisplay::until_next_timer() const {
+  const uint32_t time = SDL_GetTicks();
+  uint32_t soonest = kWaitForever;
+  for (const TimerSlot& slot : timers_) {
+    if (slot.running) soonest = std::min<uint32_t>(soonest, uint32_t(std::max<int32_t>(0, int32_t(slot.due - time))));
+  }
+  return soonest;
+}
+
+// At most one tick of a timer is due however late the loop is; the next one
+// keeps the timer's rhythm.
+bool SdlDisplay::take_due_timer(Event& out) {
+  const uint32_t time = now();
+  TimerSlot* due = nullptr;
+  for (TimerSlot& slot : timers_) {
+    if (slot.running && int32_t(time - slot.due) >= 0 && (!due || int32_t(slot.due - due->due) < 0)) due = &slot;
+  }
+  if (!due) return false;
+  due->due += due->interval;
+  if (int32_t(time - due->due) >= 0) due->due = time + due->interval;
+  out = Event{};
+  out.type = EventType::timer;
+  out.time = time;
+  out.timer = static_cast<TimerId>(due - timers_.data());
+  return true;
+}
+
+// Timer ticks come after the queued events, as the lowest-priority messages do.
 bool SdlDisplay::poll(Event& event) {
   SDL_Event sdl;
   while (SDL_PollEvent(&sdl)) {
     if (translate(sdl, event)) return true;
   }
-  return false;
+  return take_due_timer(event);
 }
 
-void SdlDisplay::wait(Event& event) {
-  if (!native_wait_) {
-    // SDL itself would look every millisecond.
-    while (!poll(event)) {
-      std::unique_lock lock(wait_mutex_);
-      wait_signal_.wait_for(lock, kInputPollPeriod, [this] { return waiter_woken_; });
-      waiter_woken_ = false;
-    }
-    return;
-  }
-  SDL_Event sdl;
+void SdlDisplay::wait(Event& event) { wait_up_to(event, kWaitForever); }
+
+bool SdlDisplay::wait_up_to(Event& event, uint32_t milliseconds) {
+  const uint32_t start = now();
   for (;;) {
-    if (!SDL_WaitEvent(&sdl)) {
-      log() << "SdlDisplay: SDL_WaitEvent failed: " << SDL_GetError() << "\n";
-      SDL_Delay(10);
-      continue;
-    }
-    if (translate(sdl, event)) return;
+    if (poll(event)) return true;
+    const uint32_t waited = now() - start;
+    if (milliseconds != kWaitForever && waited >= milliseconds) return false;
+    const uint32_t left = milliseconds == kWaitForever ? kWaitForever : milliseconds - waited;
+    if (block(std::min(left, until_next_timer()), event)) return true;
   }
+}
+
+bool SdlDisplay::block(uint32_t milliseconds, Event& event) {
+  if (native_wait_) {
+    SDL_Event sdl;
+    const int timeout = milliseconds >= uint32_t(INT32_MAX) ? -1 : int(milliseconds);
+    return SDL_WaitEventTimeout(&sdl, timeout) == 1 && translate(sdl, event);
+  }
+  if (looks_for_input_) milliseconds = std::min(milliseconds, kInputPollPeriodMs);
+  if (wake_fd_ < 0) {
+    SDL_Delay(milliseconds);
+    return false;
+  }
+  pollfd wake{wake_fd_, POLLIN, 0};
+  const int timeout = milliseconds >= uint32_t(INT32_MAX) ? -1 : int(milliseconds);
+  if (::poll(&wake, 1, timeout) > 0) {
+    uint64_t count = 0;
+    [[maybe_unused]] ssize_t taken = read(wake_fd_, &count, sizeof count);
+  }
+  return false;
 }
 
 void SdlDisplay::sleep(uint32_t milliseconds) { SDL_Delay(milliseconds); }
@@ -292,13 +323,11 @@ bool SdlDisplay::translate(const SDL_Event& sdl, Event& out) {
     case SDL_MOUSEBUTTONUP:
       if (sdl.button.button != SDL_BUTTON_LEFT) return false;
       out.type = sdl.type == SDL_MOUSEBUTTONDOWN ? EventType::pointer_down : EventType::pointer_up;
-      out.x = sdl.button.x - origin_x_;
-      out.y = sdl.button.y - origin_y_;
+      set_pointer(out, sdl.button.x, sdl.button.y);
       return true;
     case SDL_MOUSEMOTION:
       out.type = EventType::pointer_move;
-      out.x = sdl.motion.x - origin_x_;
-      out.y = sdl.motion.y - origin_y_;
+      set_pointer(out, sdl.motion.x, sdl.motion.y);
       return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -321,19 +350,15 @@ bool SdlDisplay::translate(const SDL_Event& sdl, Event& out) {
     out.wake = sdl.type == first_event_ + kActivesOffset ? WakeKind::actives : WakeKind::command_line;
     return true;
   }
-  if (sdl.type == first_event_ + kTimerOffset) {
-    size_t index = size_t(sdl.user.code);
-    if (index >= timers_.size()) return false;
-    uint32_t generation = uint32_t(reinterpret_cast<uintptr_t>(sdl.user.data1) >> 8);
-    TimerSlot& slot = timers_[index];
-    uint32_t expected = generation;
-    slot.pending.compare_exchange_strong(expected, 0);
-    if (generation != slot.generation.load()) return false;
-    out.type = EventType::timer;
-    out.timer = static_cast<TimerId>(index);
-    return true;
-  }
   return false;
+}
+
+// SDL's renderer gives pointer positions on its logical size already; our
+// presenter's canvas is mapped here.
+void SdlDisplay::set_pointer(Event& out, int32_t x, int32_t y) const {
+  if (presenter_) to_canvas(x, y);
+  out.x = x - origin_x_;
+  out.y = y - origin_y_;
 }
 
 void SdlDisplay::read_output() {
@@ -384,7 +409,7 @@ void SdlDisplay::place_window(const Rect& rect, bool full_screen) {
     SDL_SetWindowFullscreen(window_, 0);
     SDL_SetWindowSize(window_, rect.width, rect.height);
     SDL_SetWindowPosition(window_, rect.x, rect.y);
-    SDL_RenderSetLogicalSize(renderer_, rect.width, rect.height);
+    set_canvas(rect.width, rect.height);
     target_ = Rect{0, 0, rect.width, rect.height};
     origin_x_ = origin_y_ = 0;
     return;
@@ -392,7 +417,7 @@ void SdlDisplay::place_window(const Rect& rect, bool full_screen) {
   if (options_.full_screen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   // The window is the screen: the client rectangle is where frames go, the
   // bars above and below it stay black.
-  SDL_RenderSetLogicalSize(renderer_, screen.screen_width, screen.screen_height);
+  set_canvas(screen.screen_width, screen.screen_height);
   target_ = rect;
   origin_x_ = rect.x;
   origin_y_ = rect.y;
@@ -424,11 +449,12 @@ void SdlDisplay::activate_own_window() {
 bool SdlDisplay::open_direct(int32_t, DirectDisplayInfo& out) {
   DisplayInfo screen = read_display_info();
   out = DirectDisplayInfo{screen.screen_width, screen.screen_height, screen.orientation};
-  return renderer_ != nullptr;
+  return renderer_ || presenter_;
 }
 
 bool SdlDisplay::begin_frame(int32_t width, int32_t height, FrameBuffer& out) {
   if (width <= 0 || height <= 0 || locked_) return false;
+  if (presenter_) return begin_presented_frame(width, height, out);
   if (!texture_ || width != texture_width_ || height != texture_height_) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -449,8 +475,12 @@ bool SdlDisplay::begin_frame(int32_t width, int32_t height, FrameBuffer& out) {
 
 void SdlDisplay::end_frame() {
   if (!locked_) return;
-  SDL_UnlockTexture(texture_);
   locked_ = false;
+  if (presenter_) {
+    presenter_->present();
+    return;
+  }
+  SDL_UnlockTexture(texture_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_Rect target{target_.x, target_.y, target_.width, target_.height};

@@ -1,5 +1,9 @@
-// The program's window on SDL2: frames through an RGB565 streaming texture,
-// input and window events, timers and cross-thread wake-ups as SDL events.
+// The program's window on SDL2: frames through an RGB565 streaming texture
+// (on Wayland through shared-memory buffers of our own instead, so that no
+// GL stack is kept), input and window events, and cross-thread wake-ups as
+// SDL events. Timers are kept here and come due in poll and the waits (no
+// timer thread), so a waiting program sleeps until input, a wake-up or its
+// next timer.
 // Without --fullscreen the window is an emulated phone screen of the given
 // size, and window-mode placement shows the client area inside it; with it,
 // direct mode is a full-screen window and window mode a normal window placed
@@ -8,16 +12,18 @@
 #include <SDL.h>
 
 #include <array>
-#include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
 #include "platform/display.h"
+#include "platform/linux/wayland/frame_placement.h"
 #include "platform/linux/wayland/wayland_output.h"
 
 namespace platform {
 class KeyboardGuard;
+}
+
+namespace platform::wayland {
+class ShmPresenter;
 }
 
 namespace platform::sdl {
@@ -36,6 +42,7 @@ class SdlDisplay : public Display {
   void kill_timer(TimerId id) override;
   bool poll(Event& event) override;
   void wait(Event& event) override;
+  bool wait_up_to(Event& event, uint32_t milliseconds) override;
   void sleep(uint32_t milliseconds) override;
 
   DisplayInfo read_display_info() override;
@@ -58,27 +65,49 @@ class SdlDisplay : public Display {
   SDL_Window* window() const { return window_; }
 
  private:
+  // A periodic timer of the user-interface thread.
   struct TimerSlot {
-    SDL_TimerID sdl_id = 0;
-    std::atomic<uint32_t> generation{1};  // bumped by every set and kill; never 0
-    std::atomic<uint32_t> pending{0};     // generation of the tick in the queue, 0 for none
+    bool running = false;
+    uint32_t interval = 0;  // milliseconds
+    uint32_t due = 0;       // on SDL's tick count
   };
 
   explicit SdlDisplay(const DisplayOptions& options);
   bool create();
+  // SDL's renderer and texture path; false when no renderer can be made.
+  bool start_renderer();
+  // The screen frames are laid out on, scaled to the window.
+  void set_canvas(int32_t width, int32_t height);
+  // Our own Wayland presenter on SDL's surface (sdl_display_shm.cpp); false
+  // when it cannot start.
+  bool start_presenter();
+  bool begin_presented_frame(int32_t width, int32_t height, FrameBuffer& out);
+  wayland::FrameGeometry frame_geometry() const;
+  // A pointer position in window points as a position on the canvas.
+  void to_canvas(int32_t& x, int32_t& y) const;
   bool translate(const SDL_Event& sdl, Event& out);
+  // A pointer position of the window as a client position.
+  void set_pointer(Event& out, int32_t x, int32_t y) const;
   // Reads the compositor's description of the screen again (Wayland only).
   void read_output();
   void activate_own_window();
   bool headless() const;
   void wake_waiter();
-  static Uint32 on_sdl_timer(Uint32 interval, void* param);
+  // The tick of the timer due first, if one is due.
+  bool take_due_timer(Event& out);
+  // Milliseconds until the next timer is due (0 when one is); kWaitForever without timers.
+  uint32_t until_next_timer() const;
+  // Sleeps until an event may be there or `milliseconds` have passed; true
+  // with the event taken (the native wait takes it).
+  bool block(uint32_t milliseconds, Event& event);
 
   DisplayOptions options_;
   bool wayland_ = false;                        // on SDL's Wayland driver
   std::optional<wayland::OutputFacts> output_;  // the screen as the compositor last described it
   DisplayInfo logged_screen_;                   // the real screen as last logged
   SDL_Window* window_ = nullptr;
+  // Frames on Wayland; when it is null, SDL's renderer shows them.
+  std::unique_ptr<wayland::ShmPresenter> presenter_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int32_t texture_width_ = 0;
@@ -87,16 +116,19 @@ class SdlDisplay : public Display {
   bool shown_ = false;
   Uint32 first_event_ = 0;  // wake (actives), wake (command line), timer
   Rect target_;              // where frames go, in logical (screen) pixels
+  int32_t canvas_width_ = 0;  // the logical screen, scaled to fit the window
+  int32_t canvas_height_ = 0;
   int32_t origin_x_ = 0;     // subtracted from pointer positions
   int32_t origin_y_ = 0;
   std::array<TimerSlot, 3> timers_;
   // Drivers that cannot block until an event arrives (offscreen, KMS/DRM) wait
-  // here instead, woken at once by our own events and every few milliseconds
-  // for input.
+  // on an event counter instead, written by our own events from any thread,
+  // and look for input every few milliseconds where input can come. A
+  // request to end (SIGTERM and the like) posts a quit, which also ends that
+  // wait.
   bool native_wait_ = false;
-  std::mutex wait_mutex_;
-  std::condition_variable wait_signal_;
-  bool waiter_woken_ = false;
+  bool looks_for_input_ = false;
+  int wake_fd_ = -1;
   // While the keyboard is taken on X11: a grab that outlives focus changes.
   std::unique_ptr<KeyboardGuard> keyboard_guard_;
 };

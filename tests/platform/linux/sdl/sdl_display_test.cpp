@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
+#include "platform/end_requests.h"
 #include "platform/virtual_keys.h"
 #include "support/xvfb_server.h"
 
@@ -142,6 +146,47 @@ TEST_F(SdlDisplayTest, WakeUpsFromOtherThreadsAndTimerTicksArrive) {
   display->kill_timer(platform::TimerId::scheduler);
   SDL_Delay(20);
   while (display->poll(event)) EXPECT_NE(event.type, EventType::timer) << "a tick after kill_timer";
+}
+
+TEST_F(SdlDisplayTest, AWaitEndsWithAnEventATimerTickOrItsTimeLimit) {
+  Event event;
+  uint32_t start = display->now();
+  EXPECT_FALSE(display->wait_up_to(event, 30));
+  EXPECT_GE(display->now() - start, 30u);
+
+  display->set_timer(platform::TimerId::frame, 20);
+  start = display->now();
+  ASSERT_TRUE(display->wait_up_to(event, 5000));
+  EXPECT_EQ(event.type, EventType::timer);
+  EXPECT_EQ(event.timer, platform::TimerId::frame);
+  EXPECT_GE(display->now() - start, 20u);
+  display->kill_timer(platform::TimerId::frame);
+
+  std::thread worker([this] {
+    SDL_Delay(20);
+    display->post(platform::WakeKind::actives);
+  });
+  display->wait(event);
+  worker.join();
+  EXPECT_EQ(event.type, EventType::wake);
+}
+
+// The program's own handlers turn the signal into a quit, as the window host
+// sets them up.
+TEST_F(SdlDisplayTest, TerminationEndsAWaitWithAQuitEvent) {
+  platform::watch_end_requests();
+  platform::set_end_request_action([this] { display->post_quit(); });
+  const pthread_t waiter = pthread_self();
+  std::thread worker([waiter] {
+    SDL_Delay(20);
+    pthread_kill(waiter, SIGTERM);
+  });
+  Event event;
+  const bool taken = display->wait_up_to(event, 10000);
+  worker.join();
+  platform::set_end_request_action(nullptr);
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(event.type, EventType::quit);
 }
 
 TEST_F(SdlDisplayTest, WaitingForACompletionLeavesOtherEventsQueued) {

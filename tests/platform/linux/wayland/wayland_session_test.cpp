@@ -6,7 +6,11 @@
 #include <sys/wait.h>
 
 
+#include "support/test_paths.h"
+#include "platform/desktop_entries.h"
+#include "platform/linux/wayland/activation_token.h"
 #include "platform/linux/wayland/compositor_offers.h"
+#include "platform/process_launcher.h"
 #include "platform/linux/wayland/wayland_output.h"
 #include "base/utf.h"
 #include "platform/window_list.h"
@@ -24,6 +28,7 @@ TEST(WaylandWithoutCompositor, NothingIsOfferedAndNoListIsMade) {
   EXPECT_FALSE(wayland::compositor_offers());
   EXPECT_FALSE(wayland::read_output());
   EXPECT_FALSE(make_wayland_window_list());
+  EXPECT_FALSE(wayland::request_activation_token("org.example.App"));
 }
 
 class WaylandSessionTest : public ::testing::Test {
@@ -65,6 +70,26 @@ TEST_F(WaylandSessionTest, CompositorOffersWhatSdlAndTheLauncherNeed) {
   EXPECT_TRUE(offers->activation);
   EXPECT_TRUE(offers->shortcuts_inhibitor);
   EXPECT_NE(offers->describe().find("wl_seat yes"), std::string::npos) << offers->describe();
+}
+
+// A program started from an entry gets a start-up token of the compositor,
+// so that its first window may take the focus.
+TEST_F(WaylandSessionTest, ProgramsStartedFromAnEntryGetAnActivationToken) {
+  TempDir dir;
+  const auto out = dir / "env";
+  DesktopEntry entry;
+  entry.type = "Application";
+  entry.id = "org.example.Started.desktop";
+  entry.file = (dir / "org.example.Started.desktop").string();
+  entry.exec = "/bin/sh -c \"env > " + out.string() + ".part; mv " + out.string() + ".part " + out.string() + "\"";
+  ASSERT_TRUE(launch_entry(entry, {}));
+  ASSERT_TRUE(eventually_within([&] { return std::filesystem::exists(out); }));
+  const std::string env = read_bytes(out);
+  const size_t at = env.find("XDG_ACTIVATION_TOKEN=");
+  ASSERT_NE(at, std::string::npos) << env;
+  EXPECT_NE(env[at + 21], '\n') << "an empty token";
+  EXPECT_NE(wayland::request_activation_token("org.example.Started"), wayland::request_activation_token("org.example.Started"))
+      << "each start has its own token";
 }
 
 TEST_F(WaylandSessionTest, OutputFollowsRotationAndScale) {
