@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes the reference pictures of this folder: the main screen, the main
-# menu, the lock screen and the close waiter at three screen sizes, the key
-# focus and the search row, from the
-# launcher of a build folder with a small demonstration desktop.
+# menu, the lock screen, the close waiter, the key focus and the search row
+# at three screen sizes, from the launcher of a build folder with a small
+# demonstration desktop.
 #   docs/screenshots/make_screenshots.sh [BUILD]   (default: build)
 # The pictures are for people to look at; no test compares them.
 set -eu
@@ -42,6 +42,9 @@ stubborn_pid=$!
 "$build/bin/vantoro-reg" set 'HKEY_LOCAL_MACHINE\System\State\Phone' 'Current Operator Name' sz 'Vantoro Mobile'
 "$build/bin/vantoro-reg" set 'HKEY_LOCAL_MACHINE\System\State\Phone' 'Signal Strength Raw' dword 75
 
+# The application folder keeps what earlier runs hid from the list.
+rm -f "$build/vantoro/hidden.ini"
+
 shot() {  # size, name, script lines, further arguments
   printf 'frame_ms 40\nwait 12\nsettle\n%b\nscreenshot %s\n' "$3" "$here/$2-$1.png" > "$work/script"
   "$app" --size "$1" --script "$work/script" "${@:4}" > /dev/null
@@ -53,7 +56,7 @@ shot() {  # size, name, script lines, further arguments
 declare -A down=([240x320]="226 26" [480x800]="466 26" [800x480]="786 26")
 declare -A menu=([240x320]="120 272" [480x800]="240 618" [800x480]="400 432")
 declare -A icon=([240x320]="33 188" [480x800]="95 188" [800x480]="255 188")
-declare -A close=([240x320]="120 201" [480x800]="240 441" [800x480]="400 281")
+declare -A close=([240x320]="120 179" [480x800]="240 419" [800x480]="400 259")
 for size in 240x320 480x800 800x480; do
   to_end=""
   [[ $size == 480x800 ]] || to_end=$(printf 'tap %s\\nwait 3\\n' "${down[$size]}"{,,})
@@ -61,9 +64,7 @@ for size in 240x320 480x800 800x480; do
   shot "$size" menu "${to_end}tap ${menu[$size]}\nwait 3\nsettle"
   shot "$size" lock "" autorun
   shot "$size" waiter "hold ${icon[$size]} 15\nwait 3\nsettle\ntap ${close[$size]}\nwait 12"
+  shot "$size" focus "key Down\nkey Down\nkey Right\nwait 3\nsettle"
+  shot "$size" search "text cal\nwait 3\nsettle"
 done
-# Without touch: the key focus after a few arrow keys, and the search row
-# after typing three letters.
-shot 480x800 focus "key Down\nwait 3\nkey Down\nwait 3\nkey Right\nwait 3\nsettle"
-shot 480x800 search "text cal\nwait 5\nsettle"
 echo "Pictures written to $here"

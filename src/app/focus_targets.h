@@ -44,7 +44,7 @@ std::vector<FocusTarget> focus_targets(const Form& form);
 std::vector<FocusTarget> row_targets(const VList& list, int32_t row);
 
 // The nearest target from `from` in the direction, by the distance along it
-// plus twice the offset across it; none when nothing lies that way.
-// Targets for which `skip` is true are not considered.
+// plus twice the offset across it; none when nothing lies that way. The
+// targets of `skip_list` are passed over.
 std::optional<FocusTarget> nearest_target(const std::vector<FocusTarget>& targets, const FocusTarget& from,
                                           FocusDirection direction, const VList* skip_list = nullptr);
