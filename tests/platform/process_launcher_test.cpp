@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/environment_entry.h"
 #include "support/scoped_env.h"
 #include "platform/process_launcher.h"
 #include "platform/program_identity.h"
@@ -148,11 +149,7 @@ TEST(SpawnDetached, EndsAreToldWithTheStartAndTheStatus) {
 TEST(LaunchEntry, TheChildKnowsItsEntryAndIsRemembered) {
   TempDir dir;
   const auto out = dir / "env";
-  DesktopEntry entry;
-  entry.type = "Application";
-  entry.id = "sleepy.desktop";
-  entry.file = (dir / "sleepy.desktop").string();
-  entry.exec = "/bin/sh -c \"env > " + out.string() + ".part; mv " + out.string() + ".part " + out.string() + "; sleep 5\"";
+  const platform::DesktopEntry entry = environment_entry(dir.path(), "sleepy.desktop", out, "; sleep 5");
   ScopedEnv inherited("GIO_LAUNCHED_DESKTOP_FILE", "/elsewhere/parent.desktop");
   ASSERT_TRUE(launch_entry(entry, {}));
   for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -7,13 +7,13 @@
 
 
 #include "support/test_paths.h"
-#include "platform/desktop_entries.h"
 #include "platform/linux/wayland/activation_token.h"
 #include "platform/linux/wayland/compositor_offers.h"
 #include "platform/process_launcher.h"
 #include "platform/linux/wayland/wayland_output.h"
 #include "base/utf.h"
 #include "platform/window_list.h"
+#include "support/environment_entry.h"
 #include "support/eventually.h"
 #include "support/scoped_env.h"
 #include "support/sway_session.h"
@@ -77,11 +77,7 @@ TEST_F(WaylandSessionTest, CompositorOffersWhatSdlAndTheLauncherNeed) {
 TEST_F(WaylandSessionTest, ProgramsStartedFromAnEntryGetAnActivationToken) {
   TempDir dir;
   const auto out = dir / "env";
-  DesktopEntry entry;
-  entry.type = "Application";
-  entry.id = "org.example.Started.desktop";
-  entry.file = (dir / "org.example.Started.desktop").string();
-  entry.exec = "/bin/sh -c \"env > " + out.string() + ".part; mv " + out.string() + ".part " + out.string() + "\"";
+  const platform::DesktopEntry entry = environment_entry(dir.path(), "org.example.Started.desktop", out);
   ASSERT_TRUE(launch_entry(entry, {}));
   ASSERT_TRUE(eventually_within([&] { return std::filesystem::exists(out); }));
   const std::string env = read_bytes(out);
