@@ -59,6 +59,10 @@ void CatalogueWatch::watch_way_to(const std::string& missing) {
   }
 }
 
+void CatalogueWatch::notify(std::function<void()> told) {
+  if (watch_) watch_->notify(std::move(told));
+}
+
 bool CatalogueWatch::due(Clock::time_point now) {
   if (!watch_) return false;
   if (watch_->changed()) {

@@ -6,6 +6,7 @@
 // folder above it, and itself from when it appears.
 #pragma once
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ class CatalogueWatch {
   // A change was seen and nothing changed for kQuiet since: rescan now.
   // Asking does not wait.
   bool due(Clock::time_point now = Clock::now());
+  // A change was seen and the rescan is not due yet.
+  bool pending() const { return pending_; }
+  // `told` is called on another thread when a change may have come: ask
+  // due() then (and again once kQuiet has passed). Without it, nothing
+  // tells; due() has to be asked now and then.
+  void notify(std::function<void()> told);
 
  private:
   struct Root {

@@ -57,10 +57,14 @@ MainScreen::MainScreen(Properties& skin, CatalogueFiles catalogue)
       refresh_timer_(this),
       lock_timer_(this),
       phone_state_([this] { phone_state_changed(); }),
+      catalogue_changed_([this] {
+        rescan_if_due();
+        keep_watching();
+      }),
       starts_([this](const std::u16string& caption, const std::u16string& key) { start_failed(caption, key); }),
       watch_timer_(this) {
   reload_skin(skin);
-  watch_timer_.start(kWatchSeconds);
+  catalogue_watch_->notify([this] { catalogue_changed_.raise(); });
   starts_.set_on_marks_ended([this] { refresh_rows(); });
   // The screen starts locked: its keys are taken from the start, not only
   // after a later lock.
@@ -70,6 +74,7 @@ MainScreen::MainScreen(Properties& skin, CatalogueFiles catalogue)
 
 MainScreen::~MainScreen() {
   set_phone_state_observer(nullptr);
+  catalogue_watch_.reset();  // its thread raises catalogue_changed_
   watch_timer_.cancel();
   lock_timer_.cancel();
   refresh_timer_.cancel();
@@ -273,13 +278,24 @@ void MainScreen::on_timer(Timer* timer, int32_t) {
   } else if (timer == &lock_timer_) {
     watch_lock();
   } else if (timer == &watch_timer_) {
-    if (catalogue_watch_->due()) {
-      log() << "programs changed: rescan\n";
-      tasks_->scan_programs();
-      refill_list();
-    }
+    rescan_if_due();
     watch_starts();
-    watch_timer_.start(kWatchSeconds);
+    keep_watching();
+  }
+}
+
+void MainScreen::rescan_if_due() {
+  if (!catalogue_watch_->due()) return;
+  log() << "programs changed: rescan\n";
+  tasks_->scan_programs();
+  refill_list();
+}
+
+// The watch timer runs only while there is something to look at again: a
+// change waiting for its burst to end, or a start waiting for its window.
+void MainScreen::keep_watching() {
+  if (catalogue_watch_->pending() || !starts_.marked().empty()) {
+    if (!watch_timer_.is_running()) watch_timer_.start(kWatchSeconds);
   }
 }
 
@@ -351,6 +367,7 @@ void MainScreen::run_item(const CatalogueItem& item) {
   starts_.run(
       kind, shown_name(item.name), [&] { return item.running() ? switch_to_task(item) : execute_file(item.path, item.arguments); },
       item.is_applet() ? u"" : item.path);
+  keep_watching();
   refresh_rows();
 }
 

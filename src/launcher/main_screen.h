@@ -208,6 +208,8 @@ class MainScreen final : public KeyedForm,
   void release_hold();
   // The starts under way end when their program's window shows.
   void watch_starts();
+  void rescan_if_due();
+  void keep_watching();
   void step_starting_marks(double dt);
   // Binds every row on screen again.
   void refresh_rows();
@@ -302,6 +304,7 @@ class MainScreen final : public KeyedForm,
   Timer lock_timer_;
   ProgramBadges badges_;
   ThreadSignal phone_state_;
+  ThreadSignal catalogue_changed_;
   StartWatch starts_;
   ProgramSearch search_;
   std::u16string search_text_;

@@ -1,7 +1,8 @@
 // Noticing that files were added, removed or replaced in a set of folders
 // (not below them), or that a folder appeared, without waiting: the
-// launcher asks now and then.
+// launcher asks when it is told that something may have changed.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ class FolderWatch {
   virtual bool add_for_entry(const std::string& folder, const std::string& name) = 0;
   // Something changed in a watched folder since the last call; never waits.
   virtual bool changed() = 0;
+  // From now on `told` is called, on a thread of the watch's own, when news
+  // for changed() arrives; once, until changed() has been asked. Nothing
+  // runs while no news comes. Set at most once.
+  virtual void notify(std::function<void()> told) = 0;
 };
 
 // The inotify watch; null when the system has none to give.
