@@ -49,6 +49,10 @@ class WindowHost {
   void bring_to_front() { display_->bring_to_front(); }
   // Frames stop until the next input (the launcher started a program).
   void idle_until_input() { idle_ = true; }
+  // The display went dark (the device is unattended) or lit again: no frame
+  // is drawn while it is dark, and input lights it. The client hears of each
+  // change; the first frame afterwards is drawn whole.
+  void set_display_dark(bool dark);
   // Focus arrives at `element` (or leaves with null): window-mode pacing while
   // a field is edited, the input panel, and with `create` an edit overlay.
   void set_text_input(TextInputElement* element, bool create);
@@ -70,6 +74,7 @@ class WindowHost {
   bool has_direct_display() const { return direct_; }
   bool window_mode() const { return window_mode_; }
   bool idle() const { return idle_; }
+  bool display_dark() const { return dark_; }
   bool inactive() const { return inactive_; }
   uint32_t input_panel_preference() const { return sip_preference_; }
   const TextOverlay* overlay() const { return overlay_ ? &*overlay_ : nullptr; }
@@ -117,6 +122,7 @@ class WindowHost {
 
   bool inactive_ = false;
   bool idle_ = false;
+  bool dark_ = false;  // the display is off
   bool captured_ = false;
   int32_t last_up_x_ = kNoReleasePoint;  // the last stylus-up point
   int32_t last_up_y_ = kNoReleasePoint;

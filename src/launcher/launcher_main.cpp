@@ -9,6 +9,7 @@
 #include "app/program_start.h"
 #include "app/script_player.h"
 #include "device/power_messager.h"
+#include "launcher/display_power_watch.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/splash_form.h"
 #include "launcher/unlock_button.h"
@@ -45,8 +46,9 @@ std::unique_ptr<platform::Display> open_launcher_display(const ProgramOptions& o
 }
 
 // From the splash skin to the end of the loop; the objects go in the
-// reverse order of their making: the power listener, the splash form (with
-// the main screen and its skin), the launcher's element kinds.
+// reverse order of their making: the power listener, the display's power
+// watch, the splash form (with the main screen and its skin), the
+// launcher's element kinds.
 void run_screens(Application& application, Properties& splash_skin, const std::u16string& command_line) {
   log_step(" WinMain 3\n");
   ScopedNodeKinds launcher_kinds(launcher_node_kinds());
@@ -63,7 +65,9 @@ void run_screens(Application& application, Properties& splash_skin, const std::u
     return;
   }
   log_step(" WinMain 6\n");
+  DisplayPowerWatch display_power(application.host());
   PowerMessager power;
+  power.set_listener([&display_power](const PowerRecord& record) { display_power.on_record(record); });
   power.start();
   log_step(" WinMain 7\n");
   try {

@@ -255,6 +255,15 @@ void MainScreen::on_resume() {
   refresh();
 }
 
+void MainScreen::on_display_dark(bool dark) {
+  if (dark) {
+    refresh_timer_.cancel();
+    return;
+  }
+  refill_list();
+  refresh();
+}
+
 void MainScreen::run_applet(bool found, const std::u16string& id) {
   if (!found) return;
   Application::instance().idle_until_input();
