@@ -89,6 +89,23 @@ TEST_F(ActiveTest, TimersDueInTheSameMillisecondRunInListOrderInOnePass) {
   EXPECT_EQ(scheduler.active_count(), 0);
 }
 
+TEST_F(ActiveTest, TimersDueWithinTheFirstOnesSlackShareOneWakeUp) {
+  Timer watch(&recorder, scheduler);
+  Timer refresh(&recorder, scheduler);
+  Timer later(&recorder, scheduler);
+  watch.start(1.0);     // may run up to 100 ms late
+  refresh.start(1.05);  // due within that: both run at 1050
+  later.start(1.2);     // beyond it: a wake-up of its own
+  EXPECT_EQ(display.timer_interval(platform::TimerId::scheduler), 1050u);
+  display.advance(1050);
+  run_queue();
+  ASSERT_EQ(recorder.runs.size(), 2u);
+  EXPECT_EQ(recorder.runs[0].first, &watch);
+  EXPECT_EQ(recorder.runs[1].first, &refresh);
+  EXPECT_EQ(recorder.runs[0].second, recorder.runs[1].second);
+  EXPECT_EQ(display.timer_interval(platform::TimerId::scheduler), 150u) << "alone, a timer rings on time";
+}
+
 TEST_F(ActiveTest, RestartReplacesTheDueTime) {
   Timer timer(&recorder, scheduler);
   timer.start(1.0);
