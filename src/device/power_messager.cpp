@@ -17,7 +17,7 @@ constexpr size_t read_buffer_size = 536;
 
 std::optional<PowerRecord> handle_record(std::span<const uint8_t> bytes) {
   std::optional<PowerRecord> record = decode_power_record(bytes);
-  if (!record) return record;
+  if (!record) return std::nullopt;
   if (record->flags & power::state_unattended) unattended_seen = 1;
   // One write, so that lines of other threads cannot land inside it.
   std::u16string line = u"PowerMessager " + time_text(DateTime::now(), true) + u" " +
