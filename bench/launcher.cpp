@@ -233,6 +233,15 @@ void run_starts(benchmark::State& state, bool cold, StartGoals goals) {
 void BM_StartToFirstFrameCold(benchmark::State& state) { run_starts(state, true, {200, 36}); }
 void BM_StartToFirstFrameWarm(benchmark::State& state) { run_starts(state, false, {120, 28}); }
 
+// Idle figures are those of a warm start: the caches of an earlier start present.
+bool warm_caches() {
+  if (fs::exists(desktop().app() / "icons_cache.db")) return true;
+  Launcher warm_up;
+  const bool started = warm_up.first_frame().has_value();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  return started;
+}
+
 // Wake-ups and processor time of the process over a stretch of real time.
 struct Quiet {
   double wakeups_per_s = 0;
@@ -259,6 +268,7 @@ constexpr auto kQuietSpan = std::chrono::seconds(20);
 
 // Idle on the main screen, unlocked, after the start has settled.
 void BM_IdleMainScreen(benchmark::State& state) {
+  if (!warm_caches()) state.SkipWithError("the launcher did not start");
   for (auto _ : state) {
     Launcher launcher;
     if (!launcher.first_frame()) {
@@ -289,6 +299,7 @@ bool post_power(const PowerRecord& record) {
 // (the log says so), no frame is drawn until the device resumes, and a frame
 // follows the resume.
 void BM_DisplayDark(benchmark::State& state) {
+  if (!warm_caches()) state.SkipWithError("the launcher did not start");
   for (auto _ : state) {
     Launcher launcher(true);
     if (!launcher.first_frame()) {

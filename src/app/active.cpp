@@ -27,6 +27,8 @@ int32_t delay_milliseconds(double seconds) {
 }
 
 constexpr int32_t kNoTimer = 10000000;
+// A timed object may run this part of its delay late.
+constexpr int32_t kSlackDivisor = 10;
 
 }  // namespace
 
@@ -118,7 +120,9 @@ void ActiveScheduler::cancel(ActiveObject& object) {
 
 void ActiveScheduler::after(CTimedActive& object, double seconds) {
   if (object.active_) cancel(object);
-  object.due_time_ = now() + static_cast<uint32_t>(delay_milliseconds(seconds));
+  const int32_t delay = delay_milliseconds(seconds);
+  object.due_time_ = now() + static_cast<uint32_t>(delay);
+  object.slack_ = static_cast<uint32_t>(std::max(delay, 0) / kSlackDivisor);
   set_active(object);
   impl_->timed.push_back(&object);
   reschedule();
@@ -127,22 +131,24 @@ void ActiveScheduler::after(CTimedActive& object, double seconds) {
 void ActiveScheduler::reschedule() {
   impl_->queue.kill_timer(platform::TimerId::scheduler);
   uint32_t time = now();
-  int32_t smallest = kNoTimer;
-  bool waiting = false;
+  // Signed difference: an overdue object (clock past its due time) is due.
+  auto remaining = [time](const CTimedActive* object) { return static_cast<int32_t>(object->due_time_ - time); };
+  int64_t latest_ring = kNoTimer;  // the first object's due time and slack
   for (auto it = impl_->timed.begin(); it != impl_->timed.end();) {
     CTimedActive* object = *it;
-    // Signed difference: an overdue object (clock past its due time) is due.
-    int32_t remaining = static_cast<int32_t>(object->due_time_ - time);
-    if (remaining < 1) {
+    if (remaining(object) < 1) {
       it = impl_->timed.erase(it);
       notify(*object);
     } else {
-      smallest = std::min(smallest, remaining);
-      waiting = true;
+      latest_ring = std::min(latest_ring, int64_t{remaining(object)} + object->slack_);
       ++it;
     }
   }
-  if (waiting) impl_->queue.set_timer(platform::TimerId::scheduler, static_cast<uint32_t>(smallest));
+  int32_t ring = 0;  // the last due time before latest_ring
+  for (const CTimedActive* object : impl_->timed) {
+    if (remaining(object) <= latest_ring) ring = std::max(ring, remaining(object));
+  }
+  if (ring > 0) impl_->queue.set_timer(platform::TimerId::scheduler, static_cast<uint32_t>(ring));
 }
 
 uint32_t ActiveScheduler::now() { return impl_->queue.now(); }

@@ -32,20 +32,23 @@ class ActiveObject {
   uint32_t id_;  // construction order, for error messages
 };
 
-// An active object that completes at a due time.
+// An active object that completes at a due time, or up to a tenth of its
+// delay later when that lets it share a wake-up with another one.
 class CTimedActive : public ActiveObject {
  public:
   uint32_t due_time() const { return due_time_; }
 
  protected:
   uint32_t due_time_ = 0;  // tick count, milliseconds
+  uint32_t slack_ = 0;     // milliseconds it may run late
 
  private:
   friend class ActiveScheduler;
 };
 
 // One per process, owned by the window host. The timed objects share one
-// platform timer, always set to the nearest due time.
+// platform timer, set to the nearest due time, or later within that
+// object's slack when others come due meanwhile: they all run on one wake-up.
 class ActiveScheduler {
  public:
   explicit ActiveScheduler(platform::EventQueue& queue);

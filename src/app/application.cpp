@@ -371,6 +371,10 @@ void Application::on_resume() {
   if (listener_) listener_->on_resume();
 }
 
+void Application::on_display_dark(bool dark) {
+  if (listener_) listener_->on_display_dark(dark);
+}
+
 void Application::on_orientation_changed() { reset_cache_holders(); }
 
 void Application::on_help() {

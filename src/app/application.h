@@ -85,6 +85,7 @@ class Application final : public HostClient, public FormHost {
   void on_resolution_changed() override;
   void on_suspend() override;
   void on_resume() override;
+  void on_display_dark(bool dark) override;
   void on_orientation_changed() override;
   // The user asked for help (the window host has no such event of its own).
   void on_help();

@@ -8,4 +8,5 @@ void ApplicationListener::on_resolution_changed() {}
 void ApplicationListener::on_help() {}
 void ApplicationListener::on_suspend() {}
 void ApplicationListener::on_resume() {}
+void ApplicationListener::on_display_dark(bool) {}
 bool ApplicationListener::on_key(const KeyEvent&) { return false; }

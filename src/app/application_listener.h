@@ -1,7 +1,7 @@
 // What the application object reports to the program's controller (the main
-// screen): hand-overs, closing, form changes, display changes, help, focus
-// and keys before the forms see them. Nine operations in a fixed order; each
-// does nothing (can_close: true, on_key: false) unless overridden.
+// screen): hand-overs, closing, form changes, display changes, help, focus,
+// the display going dark, and keys before the forms see them. Each does
+// nothing (can_close: true, on_key: false) unless overridden.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -28,6 +28,9 @@ class ApplicationListener {
   // The window lost or regained the focus.
   virtual void on_suspend();
   virtual void on_resume();
+  // The display went dark (the device is unattended) or lit again; no frame
+  // is drawn while it is dark.
+  virtual void on_display_dark(bool dark);
   // A key went down or up, before the top form sees it; true = consumed.
   virtual bool on_key(const KeyEvent& event);
 };

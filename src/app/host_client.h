@@ -39,6 +39,7 @@ class HostClient {
   virtual void on_resolution_changed() = 0;
   virtual void on_suspend() = 0;
   virtual void on_resume() = 0;
+  virtual void on_display_dark(bool dark) = 0;
   // The screen's orientation changed: objects holding orientation-bound
   // resources (font width caches, text elements) reset them. Runs before
   // on_resolution_changed.

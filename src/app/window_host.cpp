@@ -27,6 +27,19 @@ platform::Display& checked(const std::unique_ptr<platform::Display>& display) {
 
 void log_step(const char* text) { log() << tick_count() << text; }
 
+bool is_input(platform::EventType type) {
+  using platform::EventType;
+  switch (type) {
+    case EventType::pointer_down:
+    case EventType::pointer_up:
+    case EventType::pointer_move:
+    case EventType::key_down:
+    case EventType::key_up:
+    case EventType::text: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 WindowHost::WindowHost(std::u16string name, HostClient& client, std::unique_ptr<platform::Display> display)
@@ -253,14 +266,14 @@ void WindowHost::on_command_line() {
 void WindowHost::run() {
   platform::Event event;
   for (;;) {
-    if (idle_ && idle_frame_ && !inactive_ && direct_) {
+    if (idle_ && idle_frame_ && !inactive_ && !dark_ && direct_) {
       // Input first; then the one frame of an idle launcher.
       if (!display_->poll(event)) {
         idle_frame_ = false;
         frame_step();
         continue;
       }
-    } else if (!inactive_ && !idle_ && direct_) {
+    } else if (!inactive_ && !idle_ && !dark_ && direct_) {
       if (!display_->poll(event)) {
         frame_step();
         if (!rest(event)) continue;
@@ -343,7 +356,7 @@ void WindowHost::frame_step() {
 }
 
 void WindowHost::on_frame_timer() {
-  if (inactive_ || idle_ || direct_) {
+  if (inactive_ || idle_ || dark_ || direct_) {
     pause_frames(platform::kWaitForever);
     return;
   }
@@ -354,7 +367,7 @@ void WindowHost::on_frame_timer() {
 // Window mode draws every tick, dirty or not, while anything changes.
 void WindowHost::paint() {
   paint_pending_ = false;
-  if (direct_) return;
+  if (direct_ || dark_) return;
   DisplayInfo info = client_info();
   platform::FrameBuffer frame;
   if (!display_->begin_frame(info.client_width, info.client_height, frame)) return;
@@ -365,8 +378,9 @@ void WindowHost::paint() {
 
 void WindowHost::dispatch(const platform::Event& event) {
   using platform::EventType;
-  // Whatever happens may change the screen.
+  // Whatever happens may change the screen; input means someone looks at it.
   resume_frames();
+  if (is_input(event.type)) set_display_dark(false);
   switch (event.type) {
     case EventType::quit: display_->post_quit(); break;
     case EventType::close_requested:
@@ -406,6 +420,14 @@ void WindowHost::dispatch(const platform::Event& event) {
       }
       break;
   }
+}
+
+void WindowHost::set_display_dark(bool dark) {
+  if (dark == dark_) return;
+  dark_ = dark;
+  log() << tick_count() << (dark ? " Display dark\n" : " Display lit\n");
+  if (!dark) client_.set_dirty();
+  client_.on_display_dark(dark);
 }
 
 void WindowHost::on_activate(bool active, uint32_t time) {

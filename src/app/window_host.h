@@ -58,6 +58,10 @@ class WindowHost {
   // program showed nothing over the launcher: frames start again.
   void idle_until_input();
   static constexpr double idle_grace_seconds = 1.5;
+  // The display went dark (the device is unattended) or lit again: no frame
+  // is drawn while it is dark, and input lights it. The client hears of each
+  // change; the first frame afterwards is drawn whole.
+  void set_display_dark(bool dark);
   // Focus arrives at `element` (or leaves with null): window-mode pacing while
   // a field is edited, the input panel, and with `create` an edit overlay.
   void set_text_input(TextInputElement* element, bool create);
@@ -82,6 +86,7 @@ class WindowHost {
   bool has_direct_display() const { return direct_; }
   bool window_mode() const { return window_mode_; }
   bool idle() const { return idle_; }
+  bool display_dark() const { return dark_; }
   bool inactive() const { return inactive_; }
   uint32_t input_panel_preference() const { return sip_preference_; }
   const TextOverlay* overlay() const { return overlay_ ? &*overlay_ : nullptr; }
@@ -139,6 +144,7 @@ class WindowHost {
   bool inactive_ = false;
   bool idle_ = false;
   bool idle_frame_ = false;  // the frame that shows the screen as it went idle is still to come
+  bool dark_ = false;  // the display is off
   bool captured_ = false;
   int32_t last_up_x_ = kNoReleasePoint;  // the last stylus-up point
   int32_t last_up_y_ = kNoReleasePoint;

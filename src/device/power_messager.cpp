@@ -15,14 +15,15 @@ constexpr int read_timeout_ms = 1000;
 // Room for any record of the queue with space to spare.
 constexpr size_t read_buffer_size = 536;
 
-void handle_record(std::span<const uint8_t> bytes) {
+std::optional<PowerRecord> handle_record(std::span<const uint8_t> bytes) {
   std::optional<PowerRecord> record = decode_power_record(bytes);
-  if (!record) return;
+  if (!record) return std::nullopt;
   if (record->flags & power::state_unattended) unattended_seen = 1;
   // One write, so that lines of other threads cannot land inside it.
   std::u16string line = u"PowerMessager " + time_text(DateTime::now(), true) + u" " +
                         power_bits_text(record->message, record->flags) + u"\n";
   log() << line;
+  return record;
 }
 
 }  // namespace
@@ -60,7 +61,8 @@ void PowerMessager::run() {
     size_t size = 0;
     auto result = queue_ ? queue_->read(buffer, size, read_timeout_ms) : platform::PowerQueueReader::Result::failed;
     if (result == platform::PowerQueueReader::Result::record) {
-      handle_record(std::span<const uint8_t>(buffer, size));
+      const std::optional<PowerRecord> record = handle_record(std::span<const uint8_t>(buffer, size));
+      if (record && listener_) listener_(*record);
     } else if (result == platform::PowerQueueReader::Result::failed) {
       // Without a working queue, wait instead of spinning on failed reads.
       wait_for_stop(std::chrono::milliseconds(read_timeout_ms));

@@ -4,10 +4,12 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "base/thread.h"
+#include "device/power_record.h"
 #include "platform/power_queue.h"
 
 // Set to 1 by the worker on an unattended notification; read and cleared by
@@ -28,6 +30,11 @@ class PowerMessager : public Thread {
 
   bool has_queue() const { return queue_ != nullptr; }
 
+  // Told of each notification on the worker thread, once it is logged.
+  // Set before start().
+  using RecordListener = std::function<void(const PowerRecord&)>;
+  void set_listener(RecordListener listener) { listener_ = std::move(listener); }
+
  protected:
   void run() override;
 
@@ -35,4 +42,5 @@ class PowerMessager : public Thread {
   void report(const std::string& error) const;
 
   std::unique_ptr<platform::PowerQueueReader> queue_;
+  RecordListener listener_;
 };

@@ -34,6 +34,9 @@ class Picture {
 
   const std::shared_ptr<const PictureRep>& rep() const { return rep_; }
 
+  // The same region of the same bitmap, drawn the same way.
+  friend bool operator==(const Picture&, const Picture&) = default;
+
   Point a;
   Point b;
   Point c;

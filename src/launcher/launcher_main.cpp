@@ -11,6 +11,7 @@
 #include "device/phone_state_bridge.h"
 #include "device/power_messager.h"
 #include "gfx/font_rep.h"
+#include "launcher/display_power_watch.h"
 #include "launcher/launcher_texts.h"
 #include "launcher/skin_messages.h"
 #include "launcher/splash_form.h"
@@ -51,8 +52,8 @@ std::unique_ptr<platform::Display> open_launcher_display(const ProgramOptions& o
 
 // From the splash skin to the end of the loop; the objects go in the
 // reverse order of their making: the phone-state bridge, the power listener,
-// the splash form (with the main screen and its skin), the launcher's
-// element kinds.
+// the display's power watch, the splash form (with the main screen and its
+// skin), the launcher's element kinds.
 void run_screens(Application& application, Properties& splash_skin, const std::u16string& command_line) {
   log_step(" WinMain 3\n");
   ScopedNodeKinds launcher_kinds(launcher_node_kinds());
@@ -69,7 +70,9 @@ void run_screens(Application& application, Properties& splash_skin, const std::u
     return;
   }
   log_step(" WinMain 6\n");
+  DisplayPowerWatch display_power(application.host());
   PowerMessager power;
+  power.set_listener([&display_power](const PowerRecord& record) { display_power.on_record(record); });
   power.start();
   // The lock is a safety feature: the user is told when it cannot follow the display.
   if (!power.has_queue()) splash->add_start_notice(u"NoPowerLock");

@@ -329,6 +329,15 @@ void MainScreen::on_resume() {
   refresh();
 }
 
+void MainScreen::on_display_dark(bool dark) {
+  if (dark) {
+    refresh_timer_.cancel();
+    return;
+  }
+  refill_list();
+  refresh();
+}
+
 // The clock, phone and power settings say so when the desktop has no panel
 // for them, rather than doing nothing.
 void MainScreen::run_applet(bool found, const std::u16string& id) {

@@ -91,6 +91,9 @@ class MainScreen final : public KeyedForm,
   void on_help() override { show_help(); }
   void on_suspend() override;
   void on_resume() override;
+  // Nothing shows while the display is dark: the counters and gauges wait,
+  // and are read afresh as it lights.
+  void on_display_dark(bool dark) override;
 
   // ButtonListener: the top bar, the menu button and the quick buttons.
   // CheckBoxListener: the sound-profile button opens the profiles menu.

@@ -65,28 +65,36 @@ class ActiveTest : public ::testing::Test {
   }
 };
 
-TEST_F(ActiveTest, TimersDueInTheSameMillisecondRunInListOrderInOnePass) {
-  Timer second(&recorder, scheduler);
-  Timer first(&recorder, scheduler);
-  Timer later(&recorder, scheduler);
-  first.start(0.05);
-  second.start(0.0504);  // rounds to the same 50 ms
-  later.start(0.2);
-  EXPECT_EQ(display.timer_interval(platform::TimerId::scheduler), 50u);
-  display.advance(50);
-  run_queue();
-  ASSERT_EQ(recorder.runs.size(), 2u);
-  EXPECT_EQ(recorder.runs[0].first, &first);
-  EXPECT_EQ(recorder.runs[1].first, &second);
-  EXPECT_EQ(recorder.runs[0].second, recorder.runs[1].second);
-  // The one platform timer now waits for the remaining object only.
-  EXPECT_EQ(display.timer_interval(platform::TimerId::scheduler), 150u);
-  display.advance(150);
-  run_queue();
-  ASSERT_EQ(recorder.runs.size(), 3u);
-  EXPECT_EQ(recorder.runs[2].first, &later);
-  EXPECT_FALSE(display.timer_interval(platform::TimerId::scheduler));
-  EXPECT_EQ(scheduler.active_count(), 0);
+TEST_F(ActiveTest, TimersDueTogetherOrWithinTheFirstOnesSlackRunInListOrderInOnePass) {
+  struct Case {
+    double first, second, later;  // seconds
+    uint32_t ring;                // when the first two run
+  };
+  // 50.4 ms rounds to 50 ms; 1.05 s lies within the tenth of 1 s that the first may run late.
+  for (const Case c : {Case{0.05, 0.0504, 0.2, 50}, Case{1.0, 1.05, 1.2, 1050}}) {
+    recorder.runs.clear();
+    Timer second(&recorder, scheduler);
+    Timer first(&recorder, scheduler);
+    Timer later(&recorder, scheduler);
+    first.start(c.first);
+    second.start(c.second);
+    later.start(c.later);
+    EXPECT_EQ(display.timer_interval(platform::TimerId::scheduler), c.ring);
+    display.advance(c.ring);
+    run_queue();
+    ASSERT_EQ(recorder.runs.size(), 2u);
+    EXPECT_EQ(recorder.runs[0].first, &first);
+    EXPECT_EQ(recorder.runs[1].first, &second);
+    EXPECT_EQ(recorder.runs[0].second, recorder.runs[1].second);
+    // The one platform timer now waits for the remaining object only, and rings on time.
+    EXPECT_EQ(display.timer_interval(platform::TimerId::scheduler), 150u);
+    display.advance(150);
+    run_queue();
+    ASSERT_EQ(recorder.runs.size(), 3u);
+    EXPECT_EQ(recorder.runs[2].first, &later);
+    EXPECT_FALSE(display.timer_interval(platform::TimerId::scheduler));
+    EXPECT_EQ(scheduler.active_count(), 0);
+  }
 }
 
 TEST_F(ActiveTest, RestartReplacesTheDueTime) {

@@ -73,5 +73,6 @@ struct RecordingClient : HostClient {
   void on_resolution_changed() override { calls.push_back("on_resolution_changed"); }
   void on_suspend() override { calls.push_back("on_suspend"); }
   void on_resume() override { calls.push_back("on_resume"); }
+  void on_display_dark(bool dark) override { calls.push_back(dark ? "on_display_dark" : "on_display_lit"); }
   void on_orientation_changed() override { calls.push_back("on_orientation_changed"); }
 };

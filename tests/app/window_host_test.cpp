@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -490,8 +491,36 @@ TEST_F(GameBaseTest, TimersRunInsideTheLoop) {
 
 struct CountRuns : TimerListener {
   int runs = 0;
-  void on_timer(Timer*, int32_t) override { ++runs; }
+  std::function<void()> then;
+  void on_timer(Timer*, int32_t) override {
+    ++runs;
+    if (then) then();
+  }
 };
+
+TEST_F(GameBaseTest, ADarkDisplayDrawsNothingTimersRunAndInputLightsIt) {
+  enter_direct_mode();
+  client.redraws_wanted = 1000;
+  host->set_display_dark(true);
+  host->set_display_dark(true);
+  CountRuns listener;
+  listener.then = [this] {
+    EXPECT_TRUE(client.frame_times.empty()) << "no frame in the dark";
+    display->push(key(EventType::key_down, vk::shift));
+  };
+  Timer timer(&listener);
+  timer.start(1.0);
+  client.calls.clear();
+  run_until_frames(1);
+  EXPECT_EQ(listener.runs, 1);
+  EXPECT_FALSE(host->display_dark());
+  EXPECT_EQ(display->frames, 1);
+  EXPECT_EQ(client.calls, (std::vector<std::string>{"set_dirty", "on_display_lit", "life_cycle", "render"}))
+      << "the first frame after the dark is drawn whole";
+  host->set_display_dark(true);
+  host->set_display_dark(false);
+  EXPECT_EQ(client.calls.size(), 4u + 3u) << "dark, dirty, lit: each change once";
+}
 
 TEST_F(GameBaseTest, DirectFramesRestUntilTheNextEventOrTheQuietTime) {
   enter_direct_mode();

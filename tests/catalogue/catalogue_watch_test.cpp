@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "catalogue/catalogue_watch.h"
 #include "support/catalogue_fixture.h"
 
@@ -73,6 +77,40 @@ TEST(CatalogueWatch, TheIconThemesOwnFoldersAreWatched) {
     watch.due(now);
     EXPECT_EQ(watch.due(now += CatalogueWatch::kQuiet), c.counts);
   }
+}
+
+// The launcher sleeps until it is told: news comes from the watch's own
+// thread, once until the watch has been asked, and not at all while nothing
+// changes.
+TEST(CatalogueWatch, TellsOnItsOwnThreadOnceUntilAsked) {
+  CatalogueFixture f;
+  CatalogueWatch watch(u"%start_menu%");
+  std::mutex mutex;
+  std::condition_variable told_cv;
+  int told = 0;
+  std::thread::id teller;
+  watch.notify([&] {
+    std::lock_guard lock(mutex);
+    ++told;
+    teller = std::this_thread::get_id();
+    told_cv.notify_all();
+  });
+  const auto told_within = [&](std::chrono::milliseconds span, int count) {
+    std::unique_lock lock(mutex);
+    return told_cv.wait_for(lock, span, [&] { return told >= count; });
+  };
+  EXPECT_FALSE(told_within(200ms, 1)) << "told with nothing changed";
+  f.xdg().add_application(f.xdg().applications(0), "one.desktop", "One", "one");
+  ASSERT_TRUE(told_within(5s, 1));
+  EXPECT_NE(teller, std::this_thread::get_id());
+  f.xdg().add_application(f.xdg().applications(0), "two.desktop", "Two", "two");
+  EXPECT_FALSE(told_within(200ms, 2)) << "told again before the news was read";
+  auto now = CatalogueWatch::Clock::now();
+  EXPECT_FALSE(watch.due(now));
+  EXPECT_TRUE(watch.pending());
+  EXPECT_TRUE(watch.due(now + CatalogueWatch::kQuiet));
+  f.xdg().add_application(f.xdg().applications(0), "three.desktop", "Three", "three");
+  EXPECT_TRUE(told_within(5s, 2)) << "news after the reading is told";
 }
 
 }  // namespace

@@ -16,13 +16,15 @@
 
 namespace fs = std::filesystem;
 
-LauncherProcess::LauncherProcess(const fs::path& program, const std::vector<std::string>& arguments) {
+LauncherProcess::LauncherProcess(const fs::path& program, const std::vector<std::string>& arguments,
+                                 const fs::path& folder) {
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   pid_ = fork();
   if (pid_ == 0) {
     dup2(out[1], 1);
     dup2(out[1], 2);
+    if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -104,8 +106,8 @@ void ProgramFixture::make_app(bool with_system, bool with_russian) {
   }
 }
 
-LauncherProcess ProgramFixture::launch(const std::vector<std::string>& arguments) {
-  return LauncherProcess(app() / "vantoro", arguments);
+LauncherProcess ProgramFixture::launch(const std::vector<std::string>& arguments, const fs::path& folder) {
+  return LauncherProcess(app() / "vantoro", arguments, folder);
 }
 
 int ProgramFixture::run_script(const std::string& script, const std::vector<std::string>& extra) {

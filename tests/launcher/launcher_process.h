@@ -17,7 +17,9 @@
 
 class LauncherProcess {
  public:
-  LauncherProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments);
+  // Runs in `folder` when one is given.
+  LauncherProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                  const std::filesystem::path& folder = {});
   ~LauncherProcess();
   LauncherProcess(const LauncherProcess&) = delete;
   LauncherProcess& operator=(const LauncherProcess&) = delete;
@@ -45,7 +47,7 @@ class ProgramFixture : public ::testing::Test {
   // The application folder: with_system links the built system programs
   // and applets in.
   void make_app(bool with_system = false, bool with_russian = false);
-  LauncherProcess launch(const std::vector<std::string>& arguments);
+  LauncherProcess launch(const std::vector<std::string>& arguments, const std::filesystem::path& folder = {});
   // Runs a script to its end at 240x320 and returns the exit status.
   int run_script(const std::string& script, const std::vector<std::string>& extra = {});
   std::string file(const std::string& name) const { return (work_ / name).string(); }

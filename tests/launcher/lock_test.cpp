@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <thread>
 
+#include "base/utf.h"
 #include "device/power_messager.h"
 #include "launcher/about_screen.h"
 #include "launcher/close_waiter.h"
+#include "launcher/display_power_watch.h"
+#include "platform/registry.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -166,6 +171,50 @@ TEST_F(LockTest, LockingClosesEveryFormAboveTheScreen) {
     EXPECT_EQ(top(), &screen);
     unattended_seen = 0;
   }
+}
+
+TEST(DisplayPower, UnattendedDarkensAResumeOrTheOnStateLights) {
+  struct Case {
+    PowerRecord record;
+    std::optional<bool> dark;
+  };
+  const Case cases[] = {
+      {{power::transition, power::state_unattended, u"unattended"}, true},
+      {{power::resume, power::state_on, u"on"}, false},
+      {{power::transition, power::state_on, u"on"}, false},
+      {{power::resume, 0, u""}, false},
+      {{power::status_change, power::state_user_idle, u""}, std::nullopt},
+      {{power::transition, power::state_unattended | power::state_on, u""}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(display_dark_after(c.record), c.dark) << to_utf8(c.record.state_name);
+}
+
+TEST_F(LockTest, DarkDisplayStillLocksAndShowsCurrentValuesWhenItLights) {
+  MainScreen& screen = start();
+  WindowHost& host = app_->host();
+  auto notify = [](DisplayPowerWatch& watch, PowerRecord record) {
+    std::thread worker([&] { watch.on_record(record); });
+    worker.join();
+  };
+  const auto operator_text = [&] { return dynamic_cast<Button&>(screen.child(u"operator")).caption(); };
+  DisplayPowerWatch watch(host);
+  unattended_seen = 1;  // as the power worker sets it
+  notify(watch, {power::transition, power::state_unattended, u"unattended"});
+  advance(0);
+  EXPECT_TRUE(host.display_dark());
+  write_string(u"HKEY_LOCAL_MACHINE\\System\\State\\Phone", u"Current Operator Name", u"Darknet");
+  advance(1000);
+  EXPECT_TRUE(screen.locked()) << "the lock watch runs in the dark";
+  advance(10000);
+  EXPECT_NE(operator_text(), u"Darknet") << "no refresh while nothing shows";
+
+  notify(watch, {power::resume, power::state_on, u"on"});
+  advance(0);
+  EXPECT_FALSE(host.display_dark());
+  EXPECT_EQ(operator_text(), u"Darknet") << "read afresh as the display lights";
+  write_string(u"HKEY_LOCAL_MACHINE\\System\\State\\Phone", u"Current Operator Name", u"Laternet");
+  advance(5000);
+  EXPECT_EQ(operator_text(), u"Laternet") << "and every 5 s again";
 }
 
 }  // namespace

@@ -68,6 +68,9 @@ TEST_F(MainScreenTest, AtRestNoFrameIsNeededBeforeTheClocksNextMinute) {
   EXPECT_LT(drawn, 200) << "the screen comes to rest";
   EXPECT_GT(app_->quiet_time(), 0);
   EXPECT_LE(app_->quiet_time(), 60) << "the clock shows minutes";
+  advance(5000);
+  app_->life_cycle(0.04);
+  EXPECT_FALSE(app_->needs_redraw(true)) << "a refresh that finds nothing new draws nothing";
   screen_->lock(true);
   for (drawn = 0; app_->quiet_time() == kChangesEveryFrame && drawn < 200; ++drawn) frame();
   EXPECT_LE(app_->quiet_time(), 60) << "locked, the date and time show";

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "launcher_process.h"
+#include "support/scoped_env.h"
 #include "platform/registry.h"
 #include "base/utf.h"
 #include "skin/compiler/skin_source_compiler.h"
@@ -191,6 +192,36 @@ TEST_F(ProgramTest, ALauncherWithoutPowerNotificationsSaysSo) {
       << to_utf8(log_text());
   EXPECT_EQ(launcher.stop(), 0);
   close(record);
+}
+
+TEST_F(ProgramTest, NoFrameIsDrawnWhileTheDisplayIsDark) {
+  make_app();
+  write_dword(u"HKEY_CURRENT_USER\\Software\\ORBA", u"Log", 1);
+  // The offscreen driver saves each frame shown as a picture in the folder it runs in.
+  const fs::path frames = work_.path() / "frames";
+  fs::create_directories(frames);
+  ScopedEnv save_frames("SDL_VIDEO_OFFSCREEN_SAVE_FRAMES", "1");
+  LauncherProcess launcher = launch({"--size", "240x320"}, frames);
+  const auto shown = [&] {
+    return std::distance(fs::directory_iterator(frames), fs::directory_iterator());
+  };
+  ASSERT_TRUE(eventually([&] { return log_text().find(u" WinMain splash 4") != std::u16string::npos; }))
+      << launcher.output();
+  // At rest: no new frame for half a second.
+  auto before = shown();
+  for (int still = 0; still < 10; ++still) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (shown() != before) still = -1;
+    before = shown();
+  }
+  const std::string power = std::string(VANTORO_BINARY_DIR) + "/bin/vantoro-power";
+  ASSERT_EQ(system((power + " unattended").c_str()), 0);
+  EXPECT_TRUE(eventually([&] { return log_text().find(u"lock(true)") != std::u16string::npos; }, 3000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(shown(), before) << "the lock came without a frame";
+  ASSERT_EQ(system((power + " resume").c_str()), 0);
+  EXPECT_TRUE(eventually([&] { return shown() > before; }, 3000)) << "the lit display shows the lock";
+  EXPECT_EQ(launcher.stop(), 0);
 }
 
 TEST_F(ProgramTest, LaterLaunchHandsOverItsCommandLineAndEnds) {

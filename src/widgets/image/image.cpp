@@ -34,6 +34,8 @@ void Image::measure_y(int32_t& preferred, int32_t& minimum) {
 }
 
 void Image::set_picture(const Picture& picture) {
+  // The picture shown already: nothing to draw again.
+  if (picture == picture_) return;
   picture_ = picture;
   if (grow_) mark_stale_up();
   mark_dirty_up();

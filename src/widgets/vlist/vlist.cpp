@@ -148,7 +148,8 @@ void VList::bind_row(VListRow& row, int32_t index, bool created) {
   row.set_visible(true);
   fit_row(row);
   update_states(row);
-  mark_dirty_up();
+  // What the binding changed marks the row, and a marked row marks the list
+  // in the next frame: a refresh that changes nothing draws nothing.
 }
 
 void VList::fit_row(VListRow& row) {

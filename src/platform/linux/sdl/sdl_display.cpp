@@ -271,7 +271,13 @@ bool SdlDisplay::block(uint32_t milliseconds, Event& event) {
   if (native_wait_) {
     SDL_Event sdl;
     const int timeout = milliseconds >= uint32_t(INT32_MAX) ? -1 : int(milliseconds);
-    return SDL_WaitEventTimeout(&sdl, timeout) == 1 && translate(sdl, event);
+    if (SDL_WaitEventTimeout(&sdl, timeout) == 1) return translate(sdl, event);
+    if (timeout < 0) {
+      // A wait without limit that returns empty failed: do not spin.
+      log() << "SdlDisplay: SDL_WaitEventTimeout failed: " << SDL_GetError() << "\n";
+      SDL_Delay(10);
+    }
+    return false;
   }
   if (looks_for_input_) milliseconds = std::min(milliseconds, kInputPollPeriodMs);
   if (wake_fd_ < 0) {
