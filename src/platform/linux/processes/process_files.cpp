@@ -1,6 +1,7 @@
 #include "platform/linux/processes/process_files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +9,102 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <unordered_map>
 
 namespace platform {
+namespace {
+
+// The whole of a small /proc file read through `folder`; empty when it cannot be read.
+std::string read_proc_file(int folder, const char* name) {
+  const int fd = openat(folder, name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  char buffer[1024];
+  const ssize_t got = read(fd, buffer, sizeof buffer);
+  close(fd);
+  return got > 0 ? std::string(buffer, static_cast<size_t>(got)) : std::string();
+}
+
+// The next blank-separated number of `text` from `at` on; false when there is none.
+bool next_number(std::string_view text, size_t& at, unsigned long long& number) {
+  while (at < text.size() && text[at] == ' ') ++at;
+  const size_t begin = at;
+  number = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) number = number * 10 + static_cast<unsigned>(text[at] - '0');
+  return at > begin;
+}
+
+bool skip_fields(std::string_view text, size_t& at, int count) {
+  for (int i = 0; i < count; ++i) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    if (at == text.size()) return false;
+    while (at < text.size() && text[at] != ' ') ++at;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<ProcessEntry> parse_process_stat(std::string_view line) {
+  const size_t open = line.find(" (");
+  const size_t close = line.rfind(')');
+  if (open == std::string_view::npos || close == std::string_view::npos || close < open + 2) return std::nullopt;
+  ProcessEntry entry;
+  size_t at = 0;
+  unsigned long long number = 0;
+  if (!next_number(line, at, number) || at != open || number == 0 || number > INT32_MAX) return std::nullopt;
+  entry.pid = static_cast<pid_t>(number);
+  entry.command_name = std::string(line.substr(open + 2, close - open - 2));
+  at = close + 1;
+  // Fields after the name: state, parent, then 17 more before the start time.
+  if (at + 2 >= line.size() || line[at] != ' ') return std::nullopt;
+  entry.state = line[at + 1];
+  at += 2;
+  if (!next_number(line, at, number) || number > INT32_MAX) return std::nullopt;
+  entry.parent = static_cast<pid_t>(number);
+  if (!skip_fields(line, at, 17) || !next_number(line, at, entry.started)) return std::nullopt;
+  return entry;
+}
+
+std::string listed_process_program(const ProcessEntry& process) {
+  struct Known {
+    unsigned long long started;
+    std::string command_name;
+    std::string program;
+  };
+  // Bounded: a full memory starts again rather than growing with every pid ever seen.
+  constexpr size_t kMaxKnown = 8192;
+  static std::mutex mutex;
+  static std::unordered_map<pid_t, Known> known;
+  std::lock_guard lock(mutex);
+  if (const auto it = known.find(process.pid);
+      it != known.end() && it->second.started == process.started && it->second.command_name == process.command_name)
+    return it->second.program;
+  if (known.size() >= kMaxKnown) known.clear();
+  std::string program = process_program(process.pid);
+  known[process.pid] = {process.started, process.command_name, program};
+  return program;
+}
+
+std::vector<ProcessEntry> process_table() {
+  std::vector<ProcessEntry> table;
+  DIR* proc = opendir("/proc");
+  if (!proc) return table;
+  while (const dirent* item = readdir(proc)) {
+    if (item->d_name[0] < '1' || item->d_name[0] > '9') continue;
+    const int folder = openat(dirfd(proc), item->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) continue;
+    struct stat info{};
+    std::optional<ProcessEntry> entry;
+    if (fstat(folder, &info) == 0) entry = parse_process_stat(read_proc_file(folder, "stat"));
+    close(folder);
+    if (!entry) continue;
+    entry->owner = info.st_uid;
+    table.push_back(std::move(*entry));
+  }
+  closedir(proc);
+  return table;
+}
 
 std::string process_program(pid_t pid) {
   const std::string link = "/proc/" + std::to_string(pid) + "/exe";

@@ -4,8 +4,33 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
+
+// One process as /proc/<pid>/stat describes it.
+struct ProcessEntry {
+  pid_t pid = 0;
+  pid_t parent = 0;
+  uid_t owner = 0;
+  char state = 0;                   // 'R', 'S' ... 'Z' for a zombie
+  unsigned long long started = 0;  // clock ticks after boot; with the pid it names one process
+  std::string command_name;         // at most 15 bytes
+};
+
+// A stat line ("pid (name) state parent ... start-time ..."); the name may
+// itself hold blanks and parentheses. No value when the line is damaged.
+std::optional<ProcessEntry> parse_process_stat(std::string_view line);
+
+// Every process the system lists (owner included), in one pass over /proc
+// with one small read each; processes that end meanwhile are left out.
+std::vector<ProcessEntry> process_table();
+
+// process_program of a listed process, remembered for as long as the same
+// process (pid, start time and command name: an exec changes the name)
+// stays: a refresh every few seconds reads each link once.
+std::string listed_process_program(const ProcessEntry& process);
 
 // The process's executable (/proc/<pid>/exe); empty when it cannot be read
 // (the process ended or belongs to another user).

@@ -1,6 +1,5 @@
 // Without a display: the user's own processes stand in for windows, each
 // named by its process id and titled with its command name.
-#include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -17,18 +16,14 @@ class ProcessWindowList final : public WindowList {
  public:
   std::vector<RunningWindow> windows() override {
     std::vector<RunningWindow> found;
-    DIR* proc = opendir("/proc");
-    if (!proc) return found;
-    while (const dirent* item = readdir(proc)) {
-      char* end = nullptr;
-      const long pid = strtol(item->d_name, &end, 10);
-      if (*end != '\0' || pid <= 0 || !process_is_ours(static_cast<pid_t>(pid))) continue;
-      const std::string program = process_program(static_cast<pid_t>(pid));
-      const std::string title = process_command_name(static_cast<pid_t>(pid));
-      if (program.empty() || title.empty()) continue;
-      found.push_back({static_cast<WindowId>(pid), from_utf8(title), from_utf8(program), {}, {}, {}, static_cast<int32_t>(pid)});
+    const uid_t me = getuid();
+    for (const ProcessEntry& process : process_table()) {
+      if (process.owner != me || process.state == 'Z' || process.state == 'X' || process.command_name.empty()) continue;
+      const std::string program = listed_process_program(process);
+      if (program.empty()) continue;
+      found.push_back({static_cast<WindowId>(process.pid), from_utf8(process.command_name), from_utf8(program), {}, {},
+                       {}, static_cast<int32_t>(process.pid)});
     }
-    closedir(proc);
     return found;
   }
 

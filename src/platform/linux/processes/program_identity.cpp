@@ -1,11 +1,9 @@
 #include "platform/program_identity.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -32,17 +30,6 @@ std::string read_small_file(const std::string& path, size_t limit) {
   while (bytes.size() < limit && (got = read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(got));
   close(fd);
   return bytes;
-}
-
-// The parent process id from /proc/<pid>/stat, 0 when unreadable.
-int32_t parent_of(int32_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text;
-  if (!std::getline(stat, text)) return 0;
-  const size_t close = text.rfind(')');
-  if (close == std::string::npos || close + 4 >= text.size()) return 0;
-  // ") S 1234 ...": state, then the parent.
-  return static_cast<int32_t>(strtol(text.c_str() + close + 4, nullptr, 10));
 }
 
 }  // namespace
@@ -81,16 +68,9 @@ std::string launched_desktop_file(int32_t pid) {
 std::map<int32_t, std::vector<std::string>> descendant_programs(const std::vector<int32_t>& pids, int depth) {
   std::map<int32_t, std::vector<std::string>> programs;
   if (pids.empty() || depth <= 0) return programs;
-  std::multimap<int32_t, int32_t> children;  // parent -> child
-  DIR* proc = opendir("/proc");
-  if (!proc) return programs;
-  while (const dirent* item = readdir(proc)) {
-    char* end = nullptr;
-    const long child = strtol(item->d_name, &end, 10);
-    if (*end != '\0' || child <= 0) continue;
-    children.emplace(parent_of(static_cast<int32_t>(child)), static_cast<int32_t>(child));
-  }
-  closedir(proc);
+  std::multimap<int32_t, const ProcessEntry*> children;  // by parent
+  const std::vector<ProcessEntry> table = process_table();
+  for (const ProcessEntry& process : table) children.emplace(process.parent, &process);
   for (const int32_t pid : pids) {
     if (pid <= 0) continue;
     std::vector<std::string>& found = programs[pid];
@@ -99,8 +79,9 @@ std::map<int32_t, std::vector<std::string>> descendant_programs(const std::vecto
       std::vector<int32_t> next;
       for (int32_t parent : generation)
         for (auto [it, last] = children.equal_range(parent); it != last; ++it) {
-          next.push_back(it->second);
-          if (std::string program = process_program(it->second); !program.empty()) found.push_back(std::move(program));
+          next.push_back(it->second->pid);
+          if (std::string program = listed_process_program(*it->second); !program.empty())
+            found.push_back(std::move(program));
         }
       generation = std::move(next);
     }
