@@ -249,6 +249,15 @@ bool Application::needs_redraw(bool include_previous) {
   return include_previous && was_dirty_;
 }
 
+void Application::work_while_resting() {
+  if (!rest_work_) return;
+  // Taken out first: the step may set the next one.
+  std::function<bool()> step = std::move(rest_work_);
+  if (!step()) {
+    if (!rest_work_) rest_work_ = std::move(step);
+  }
+}
+
 double Application::quiet_time() {
   if (transition_ || needs_redraw(true)) return kChangesEveryFrame;
   Node* top = top_form();

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,7 +70,11 @@ class Application final : public HostClient, public FormHost {
   // 0 while a transition runs, something is to be drawn (the frame after the
   // last change and the dimming steps included), else the top form's answer.
   double quiet_time() override;
+  void work_while_resting() override;
   bool has_forms() override { return !stack_.empty(); }
+  // `step` runs once in each of the loop's rests between frames until it
+  // answers true (done); a later call replaces it.
+  void set_rest_work(std::function<bool()> step) { rest_work_ = std::move(step); }
   void set_background_picture(const platform::FrameBuffer& picture) override;
 
   // HostClient: input for the top form; with no form, taken (true).
@@ -164,6 +169,7 @@ class Application final : public HostClient, public FormHost {
   Font font_;
   KeyFocus focus_;
   std::deque<uint32_t> frame_stamps_;
+  std::function<bool()> rest_work_;
   bool dirty_ = true;
   bool was_dirty_ = true;
 

@@ -21,6 +21,10 @@ class HostClient {
   // may change by itself (input, timers and completed work aside): 0 while
   // anything animates or waits to be drawn; infinity when nothing is due.
   virtual double quiet_time() = 0;
+  // Runs during the loop's fixed rest between two frames (work that would
+  // otherwise wait until the frames stop); the rest is shortened by the
+  // time it takes, so frames keep their pace while it fits.
+  virtual void work_while_resting() = 0;
   // Direct mode starting with no form on screen takes a picture of the screen
   // to draw the first (overlay) form over.
   virtual bool has_forms() = 0;

@@ -310,7 +310,10 @@ uint32_t WindowHost::quiet_ms() {
 bool WindowHost::rest(platform::Event& event) {
   const uint32_t quiet = quiet_ms();
   if (quiet == 0) {
-    display_->sleep(kDirectIdleSleepMs);
+    const uint32_t started = display_->now();
+    client_.work_while_resting();
+    const uint32_t spent = display_->now() - started;
+    if (spent < kDirectIdleSleepMs) display_->sleep(kDirectIdleSleepMs - spent);
     return false;
   }
   const bool taken = display_->wait_up_to(event, quiet);

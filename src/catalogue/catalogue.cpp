@@ -42,7 +42,14 @@ Catalogue::Catalogue(const std::u16string& tasks_ini, int32_t icon_size)
         return files;
       }()) {}
 
-Catalogue::Catalogue(CatalogueFiles files) : files_(std::move(files)), icons_cache_(files_.icons_cache, files_.icon_size) {
+Catalogue::Catalogue(CatalogueFiles files) : Catalogue(std::move(files), true) {}
+
+std::unique_ptr<Catalogue> Catalogue::without_lists(CatalogueFiles files) {
+  return std::unique_ptr<Catalogue>(new Catalogue(std::move(files), false));
+}
+
+Catalogue::Catalogue(CatalogueFiles files, bool fill_lists)
+    : files_(std::move(files)), icons_cache_(files_.icons_cache, files_.icon_size) {
   if (files_.icon_size < 1 || files_.icon_size > 1024)
     throw std::invalid_argument("Tasks: the icon size must lie in 1..1024 pixels");
   Stopwatch watch;
@@ -71,7 +78,7 @@ Catalogue::Catalogue(CatalogueFiles files) : files_(std::move(files)), icons_cac
 
   scan_programs();
   if (!settings_loaded_ || applets_.empty()) read_applets();
-  fill_favorites_and_applications();
+  if (fill_lists) fill_favorites_and_applications();
 }
 
 Catalogue::~Catalogue() = default;

@@ -46,6 +46,11 @@ class Catalogue {
   // (searched again only when the settings cache has none) and the lists.
   explicit Catalogue(const std::u16string& tasks_ini, int32_t icon_size = kDefaultIconSize);
   explicit Catalogue(CatalogueFiles files);
+  // Everything but the three lists, which need the windows open now: the
+  // caches, favourites, program scan and applets. Safe on a thread of its
+  // own; fill_favorites_and_applications() on the user-interface thread
+  // before the lists are used.
+  static std::unique_ptr<Catalogue> without_lists(CatalogueFiles files);
   ~Catalogue();
   Catalogue(const Catalogue&) = delete;
   Catalogue& operator=(const Catalogue&) = delete;
@@ -116,6 +121,7 @@ class Catalogue {
   const CatalogueFiles& files() const { return files_; }
 
  private:
+  Catalogue(CatalogueFiles files, bool fill_lists);
   void load_settings_cache();
   void save_settings_file();
   void read_favorites_file(std::string_view bytes);

@@ -30,11 +30,16 @@ ProgramIcons::ProgramIcons(int32_t size, uint32_t symbolic_color)
 
 std::unique_ptr<PixelBuffer> ProgramIcons::extract(const std::string& icon_name) {
   if (icon_name.empty()) return nullptr;
+  auto known = decoded_.find(icon_name);
+  if (known == decoded_.end()) known = decoded_.emplace(icon_name, decode(icon_name)).first;
+  return known->second ? icon_pixels(&*known->second, size_) : nullptr;
+}
+
+std::optional<platform::RgbaImage> ProgramIcons::decode(const std::string& icon_name) {
   std::string file = theme_.find(icon_name, size_);
   if (file.empty() && icon_name.find('/') == std::string::npos) file = theme_.find(icon_name + "-symbolic", size_);
-  if (file.empty()) return nullptr;
+  if (file.empty()) return std::nullopt;
   std::optional<platform::RgbaImage> image = platform::load_icon_image(file, size_);
-  if (!image) return nullptr;
-  if (is_symbolic_icon_file(file)) tint_image(*image, symbolic_color_);
-  return icon_pixels(&*image, size_);
+  if (image && is_symbolic_icon_file(file)) tint_image(*image, symbolic_color_);
+  return image;
 }

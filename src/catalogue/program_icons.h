@@ -4,7 +4,9 @@
 // drawn at the icon size over white.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "gfx/pixel_buffer.h"
@@ -24,12 +26,19 @@ class ProgramIcons {
   // The named icon (a theme name or a file), else its "-symbolic" variant
   // drawn in the symbolic colour; null when the program has neither, so
   // that the screen shows the skin's default picture for it.
+  // Each name is looked up and decoded once until forget_decoded(): many
+  // programs share an icon.
   std::unique_ptr<PixelBuffer> extract(const std::string& icon_name);
+  // Frees the decoded pictures (a scan keeps them only while it runs).
+  void forget_decoded() { decoded_.clear(); }
 
  private:
+  std::optional<platform::RgbaImage> decode(const std::string& icon_name);
+
   int32_t size_;
   uint32_t symbolic_color_;
   platform::IconTheme theme_;
+  std::map<std::string, std::optional<platform::RgbaImage>> decoded_;  // by icon name
 };
 
 // Symbolic icons are drawn in one colour whatever their file says: every

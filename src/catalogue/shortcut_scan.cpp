@@ -163,6 +163,7 @@ void Catalogue::scan_programs() {
     shortcuts_[source.name] = std::move(info);
   }
 
+  if (program_icons_) program_icons_->forget_decoded();
   add_package_owners(shortcuts_);
   keep_actionable_names(shortcuts_, out);
   out << "read_lnk_paths 4 ts=" << watch.lap() << "\n";

@@ -44,13 +44,16 @@ CatalogueFiles launcher_catalogue(const Properties& skin) {
 }
 
 MainScreen::MainScreen(Properties& skin, CatalogueFiles catalogue)
+    : MainScreen(skin, prepare_catalogue(std::move(catalogue))) {}
+
+MainScreen::MainScreen(Properties& skin, PreparedCatalogue catalogue)
     : ReloadListener(skin),
       skin_(skin),
       about_(std::make_unique<AboutScreen>(skin)),
       help_(std::make_unique<HelpScreen>(skin)),
       menu_(std::make_unique<MenuPanel>(Application::instance(), 0, skin, *this, u"Menu", u"MenuElement")),
-      catalogue_watch_(std::make_unique<CatalogueWatch>(catalogue.start_menu)),
-      tasks_(std::make_unique<Catalogue>(std::move(catalogue))),
+      catalogue_watch_(std::move(catalogue.watch)),
+      tasks_(std::move(catalogue.catalogue)),
       close_waiter_(std::make_unique<CloseWaiter>(skin, *this)),
       uninstall_waiter_(std::make_unique<UninstallWaiter>(skin, *this)),
       reload_form_(std::make_unique<LanguageReloadForm>(skin)),
@@ -63,6 +66,7 @@ MainScreen::MainScreen(Properties& skin, CatalogueFiles catalogue)
       }),
       starts_([this](const std::u16string& caption, const std::u16string& key) { start_failed(caption, key); }),
       watch_timer_(this) {
+  tasks_->fill_favorites_and_applications();
   reload_skin(skin);
   catalogue_watch_->notify([this] { catalogue_changed_.raise(); });
   starts_.set_on_marks_ended([this] { refresh_rows(); });

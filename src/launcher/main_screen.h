@@ -15,6 +15,7 @@
 #include "app/timer.h"
 #include "device/program_badges.h"
 #include "catalogue/catalogue_watch.h"
+#include "catalogue/prepared_catalogue.h"
 #include "widgets/menu_panel/menu_panel.h"
 #include "widgets/vlist/vlist.h"
 #include "launcher/keyed_form.h"
@@ -62,6 +63,8 @@ class MainScreen final : public KeyedForm,
   // starts locked. Needs the application object. Throws the skin
   // exceptions for missing skin parts.
   MainScreen(Properties& skin, CatalogueFiles catalogue);
+  // The same with a catalogue prepared beforehand; its lists are filled here.
+  MainScreen(Properties& skin, PreparedCatalogue catalogue);
   ~MainScreen() override;
 
   // ReloadListener: rebuilds from "Main" and binds every element again.

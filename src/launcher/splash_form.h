@@ -1,12 +1,16 @@
 // SplashForm: the first screen, built from the splash skin's node "Splash".
-// Once the picture behind it has dimmed to half brightness it does the
-// second half of start-up in its frame update: the language, the main skin
-// and the main screen, which then replaces it.
+// While the picture behind it dims, the second half of start-up is prepared
+// in the rests between the dimming frames: the language, the main skin, the
+// program list (on a thread of its own) and the main screen. Once the
+// picture has dimmed to half brightness whatever is left is done at once and
+// the main screen replaces the splash.
 #pragma once
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "catalogue/prepared_catalogue.h"
 #include "skin/form.h"
 #include "skin/properties.h"
 
@@ -30,6 +34,10 @@ class SplashForm final : public Form, public ReloadListener {
   Properties& main_skin() const { return *main_skin_; }
 
  private:
+  // The next step of the preparation; true once nothing is left.
+  bool prepare_step();
+  void load_main_skin();
+  void make_main_screen();
   void second_stage();
   // Takes the splash off, tells the user and ends the loop.
   void give_up(const std::u16string& text);
@@ -38,4 +46,8 @@ class SplashForm final : public Form, public ReloadListener {
   std::unique_ptr<Properties> main_skin_;
   std::unique_ptr<MainScreen> main_screen_;
   std::vector<std::u16string> start_notices_;
+  enum class Stage { skin, catalogue, ready, failed };
+  Stage stage_ = Stage::skin;
+  std::future<PreparedCatalogue> catalogue_;
+  std::u16string failure_;  // said when the main screen cannot be made
 };

@@ -23,6 +23,8 @@ struct RecordingClient : HostClient {
   int redraws_wanted = 0;  // needs_redraw answers true this many times
   double quiet = 0;        // what quiet_time answers: every frame unless a test says otherwise
   std::function<void()> on_frame;
+  int rests = 0;  // rests between frames the host gave for work
+  std::function<void()> on_rest;
   std::function<uint16_t()> fill;  // the colour render paints, when set
 
   void life_cycle(double dt) override {
@@ -47,6 +49,10 @@ struct RecordingClient : HostClient {
   }
   void set_dirty() override { calls.push_back("set_dirty"); }
   double quiet_time() override { return quiet; }
+  void work_while_resting() override {
+    ++rests;
+    if (on_rest) on_rest();
+  }
   bool has_forms() override { return forms; }
   void set_background_picture(const platform::FrameBuffer& picture) override {
     background.assign(picture.pixels, picture.pixels + size_t(picture.width) * size_t(picture.height));

@@ -200,6 +200,17 @@ TEST_F(GameBaseTest, DirectModeDrawsWhenTheQueueIsEmptyAndOnlyWhenDirty) {
   EXPECT_EQ(client.renders[0], (Rect{0, 0, 480, 800}));
 }
 
+// Work done in the rest between frames shortens the rest: the frames keep
+// their 10 ms pace while it fits, and follow at once when it does not.
+TEST_F(GameBaseTest, WorkDuringTheRestKeepsThePaceOfTheFrames) {
+  enter_direct_mode();
+  // 4 ms of work after each of the first three frames, then 15 ms.
+  client.on_rest = [this] { display->advance(client.frame_times.size() < 3 ? 4 : 15); };
+  run_until_frames(5);
+  EXPECT_EQ(client.frame_times, (std::vector<double>{0.001, 0.01, 0.01, 0.015, 0.015}));
+  EXPECT_GE(client.rests, 4);
+}
+
 TEST_F(GameBaseTest, WindowModeDrawsEveryTimerTick) {
   host->use_window_mode(false);
   run_until_frames(3);

@@ -31,6 +31,21 @@ TEST(ProgramIcons, SymbolicOnlyIconsAreTintedAndMissingOnesLeaveTheSkinDefault) 
   EXPECT_FALSE(icons.extract(""));
 }
 
+// Programs sharing an icon share its decoding: within a scan the file is
+// read once; forgetting lets the next scan see the theme as it is then.
+TEST(ProgramIcons, AnIconIsDecodedOnceUntilForgotten) {
+  CatalogueFixture fixture;
+  write_icons(fixture.xdg());
+  ProgramIcons icons(16, 0x0000FF);
+  ASSERT_TRUE(icons.extract("colour"));
+  std::filesystem::remove(fixture.xdg().system_data(1) / "icons/hicolor/scalable/apps/colour.svg");
+  const std::unique_ptr<PixelBuffer> again = icons.extract("colour");
+  ASSERT_TRUE(again) << "decoded again instead of taken from the first decoding";
+  EXPECT_EQ(again->row(8)[8], 0xF800 | 0x0020);
+  icons.forget_decoded();
+  EXPECT_FALSE(icons.extract("colour"));
+}
+
 TEST(ProgramIcons, SymbolicFilesAreKnownByTheirName) {
   for (const char* file : {"/a/b-symbolic.svg", "b-symbolic.png", "/x/b.symbolic.png"})
     EXPECT_TRUE(is_symbolic_icon_file(file)) << file;
