@@ -1,5 +1,7 @@
 #include "catalogue/icons_cache.h"
 
+#include <string_view>
+
 #include "gfx/bmp_565.h"
 #include "base/file.h"
 #include "base/log.h"
@@ -22,8 +24,12 @@ IconsCache::IconsCache(std::u16string file, int32_t icon_size) : file_(std::move
     std::string bytes(static_cast<size_t>(size), '\0');
     bytes.resize(in.read(bytes.data(), bytes.size()));
     size_t position = 0;
-    while (std::unique_ptr<PixelBuffer> pixels = read_bmp_record(bytes, position))
+    for (size_t start = 0; std::unique_ptr<PixelBuffer> pixels = read_bmp_record(bytes, position); start = position) {
+      by_hash_.emplace(std::hash<std::string_view>{}(std::string_view(bytes).substr(start, position - start)),
+                       static_cast<uint32_t>(cached_icons_.size()));
+      record_offsets_.push_back(static_cast<int64_t>(start));
       cached_icons_.emplace_back(std::move(pixels));
+    }
     file_bytes_ = static_cast<int64_t>(position);
   }
   log() << "IconsCache::IconsCache cached_icons.size()=" << static_cast<int32_t>(cached_icons_.size())
@@ -39,13 +45,35 @@ Icon IconsCache::add(std::unique_ptr<PixelBuffer> picture, const std::u16string&
   if (!picture) return Icon();
   std::string record;
   append_bmp_record(*picture, record);
+  const size_t hash = std::hash<std::string>{}(record);
+  if (const std::optional<uint32_t> number = stored(record, hash)) {
+    index_[key] = *number;
+    return cached_icons_[*number];
+  }
+  const int64_t offset = file_bytes_;
   if (!append_record(record)) {
     log() << "IconsCache::add icons_cache.db not written\n";
     return Icon();
   }
-  index_[key] = static_cast<uint32_t>(cached_icons_.size());
+  const auto number = static_cast<uint32_t>(cached_icons_.size());
+  index_[key] = number;
+  by_hash_.emplace(hash, number);
+  record_offsets_.push_back(offset);
   cached_icons_.emplace_back(std::move(picture));
   return cached_icons_.back();
+}
+
+// Compared byte for byte with the file, not trusted by the hash alone.
+std::optional<uint32_t> IconsCache::stored(const std::string& record, size_t hash) const {
+  auto [it, end] = by_hash_.equal_range(hash);
+  if (it == end) return std::nullopt;
+  File in(file_, File::mode_read);
+  std::string bytes(record.size(), '\0');
+  for (; it != end; ++it) {
+    if (in.seek(record_offsets_[it->second]) && in.read(bytes.data(), bytes.size()) == bytes.size() && bytes == record)
+      return it->second;
+  }
+  return std::nullopt;
 }
 
 // Writes after the last whole record (dropping whatever a failed write left
@@ -65,6 +93,8 @@ bool IconsCache::append_record(const std::string& record) {
 void IconsCache::clear() {
   cached_icons_.clear();
   index_.clear();
+  record_offsets_.clear();
+  by_hash_.clear();
   file_bytes_ = 0;
   File truncate(file_, File::mode_write);
 }
@@ -73,7 +103,8 @@ bool IconsCache::read_index(CacheReader& in) {
   const uint32_t count_limit = static_cast<uint32_t>(cached_icons_.size());
   uint32_t count = 0, number = 0;
   std::u16string key;
-  bool valid = in.read_u32(count) && count >= 1 && count - 1 <= count_limit && in.read_string(key) &&
+  // Programs sharing an icon share its record: there may be more keys than icons.
+  bool valid = in.read_u32(count) && count >= 1 && in.read_string(key) &&
                in.read_u32(number) && key == kLayoutKey && number == static_cast<uint32_t>(icon_size_);
   index_.clear();
   for (uint32_t i = 1; valid && i < count; ++i) {

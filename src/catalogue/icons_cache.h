@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "gfx/pixel_buffer.h"
@@ -21,7 +23,9 @@ class IconsCache {
 
   // The icon of `key`, or the empty icon.
   Icon find(const std::u16string& key) const;
-  // Appends the picture to the icon file and indexes it under `key`. When
+  // Appends the picture to the icon file and indexes it under `key`; a
+  // picture the file holds already (programs sharing an icon) is indexed
+  // again instead, and shares the loaded icon. When
   // the record cannot be written whole (no file, a full disk) the file is
   // cut back to its last whole record, the picture dropped and the empty
   // icon returned: the file never ends in half a record.
@@ -40,10 +44,14 @@ class IconsCache {
 
  private:
   bool append_record(const std::string& record);
+  // The number of a record of the file with exactly these bytes, if any.
+  std::optional<uint32_t> stored(const std::string& record, size_t hash) const;
 
   std::u16string file_;
   int32_t icon_size_;
   int64_t file_bytes_ = 0;  // where the last whole record of the file ends
   std::vector<Icon> cached_icons_;
   std::map<std::u16string, uint32_t> index_;
+  std::vector<int64_t> record_offsets_;              // where each icon's record starts in the file
+  std::unordered_multimap<size_t, uint32_t> by_hash_;  // record numbers by a hash of their bytes
 };

@@ -70,10 +70,11 @@ TEST(CacheBytes, ReaderRefusesWhatIsNotThere) {
   EXPECT_EQ(number, 0x04030201u);
 }
 
-std::unique_ptr<PixelBuffer> numbered_pixels(int32_t width, int32_t height) {
+// Pixels numbered y * 256 + x, plus `first`: pictures that differ by it.
+std::unique_ptr<PixelBuffer> numbered_pixels(int32_t width, int32_t height, uint16_t first = 0) {
   auto pixels = PixelBuffer::create({width, height});
   for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x) pixels->row(y)[x] = static_cast<uint16_t>(y * 256 + x);
+    for (int32_t x = 0; x < width; ++x) pixels->row(y)[x] = static_cast<uint16_t>(y * 256 + x + first);
   return pixels;
 }
 
@@ -188,7 +189,6 @@ TEST_F(IconsCacheTest, AnInvalidIndexClearsTheCacheAndItsFile) {
     const char* what;
     std::string bytes;
   } cases[] = {
-      {"entries outnumber the icons", index(marker, 16, 3, {{u"a", 0}, {u"b", 0}})},
       {"index beyond the icons", index(marker, 16, 2, {{u"a", 1}})},
       {"negative index", index(marker, 16, 2, {{u"a", 0xFFFFFFFF}})},
       {"written for another icon size", index(marker, 32, 2, {{u"a", 0}})},
@@ -206,10 +206,33 @@ TEST_F(IconsCacheTest, AnInvalidIndexClearsTheCacheAndItsFile) {
   }
 }
 
+// Programs sharing an icon share its record and its pixels, in the file and
+// after the next load; a picture that differs in one pixel is its own.
+TEST_F(IconsCacheTest, AnIconSharedByProgramsIsStoredOnce) {
+  CacheWriter index;
+  {
+    IconsCache cache(file(), 16);
+    const Icon first = cache.add(numbered_pixels(16, 16), u"a");
+    EXPECT_EQ(cache.add(numbered_pixels(16, 16), u"b").picture().rep(), first.picture().rep());
+    cache.add(numbered_pixels(16, 16, 1), u"c");
+    EXPECT_EQ(cache.size(), 2u);
+    cache.write_index(index);
+  }
+  IconsCache loaded(file(), 16);
+  CacheReader in(index.bytes());
+  ASSERT_TRUE(loaded.read_index(in));
+  EXPECT_EQ(loaded.size(), 2u);
+  EXPECT_EQ(loaded.find(u"a").picture().rep(), loaded.find(u"b").picture().rep());
+  EXPECT_EQ(loaded.find(u"c").picture().rep()->surface()->row(0)[0], 1);
+  EXPECT_EQ(loaded.add(numbered_pixels(16, 16), u"d").picture().rep(), loaded.find(u"a").picture().rep())
+      << "a loaded record is found again";
+  EXPECT_EQ(loaded.size(), 2u);
+}
+
 TEST_F(IconsCacheTest, LoadingStopsAtTheFirstDamagedRecord) {
   {
     IconsCache cache(file(), 4);
-    for (int i = 0; i < 3; ++i) cache.add(numbered_pixels(4, 4), u"k" + std::u16string(1, u'0' + i));
+    for (int i = 0; i < 3; ++i) cache.add(numbered_pixels(4, 4, uint16_t(i)), u"k" + std::u16string(1, u'0' + i));
   }
   std::string bytes = read_bytes(dir_ / "icons_cache.db");
   bytes[102 + 28] = 24;  // the second record claims 24 bits a pixel
@@ -227,18 +250,18 @@ TEST_F(IconsCacheTest, ARecordThatDoesNotFitIsCutOffAgain) {
   const uint64_t whole = std::filesystem::file_size(dir_ / "icons_cache.db");
   for (uint64_t room : {0, 100}) {
     FileSizeLimit disk(whole + room);
-    EXPECT_TRUE(cache.add(numbered_pixels(16, 16), u"lost").empty()) << room << " bytes free";
+    EXPECT_TRUE(cache.add(numbered_pixels(16, 16, 1), u"lost").empty()) << room << " bytes free";
     EXPECT_TRUE(cache.find(u"lost").empty()) << room << " bytes free";
     EXPECT_EQ(std::filesystem::file_size(dir_ / "icons_cache.db"), whole) << room << " bytes free";
   }
-  EXPECT_FALSE(cache.add(numbered_pixels(16, 16), u"later").empty()) << "room again";
+  EXPECT_FALSE(cache.add(numbered_pixels(16, 16, 2), u"later").empty()) << "room again";
   EXPECT_EQ(IconsCache(file(), 16).size(), 2u);
 }
 
 TEST_F(IconsCacheTest, SettingsCacheHoldsItsThreeBlocksInKeyOrder) {
   IconsCache icons(file(), 4);
   icons.add(icon_pixels(nullptr, 4), u"z");
-  icons.add(icon_pixels(nullptr, 4), u"cplmain.cpl,16");
+  icons.add(numbered_pixels(4, 4), u"cplmain.cpl,16");
   const ExeMap exe_map = {{u"/b.lnk", u"/windows/b.exe"}, {u"/a.desktop", u"/usr/bin/a"}};
   const AppletMap applets = {{u"Clock", {u"cplmain.cpl,16", icons.find(u"cplmain.cpl,16")}}};
   CacheWriter out;

@@ -213,7 +213,7 @@ TEST(Catalogue, SecondStartTakesTargetsAppletsAndIconsFromTheCaches) {
   {
     const auto tasks = f.build();
     EXPECT_EQ(names_of(tasks->settings_list()), (Names{u"Alpha", u"Gamma"}));
-    EXPECT_EQ(tasks->icons_cache().size(), 3u);
+    EXPECT_EQ(tasks->icons_cache().size(), 1u);  // the program and both applets show one picture, stored once
     icon_bytes = std::filesystem::file_size(icons_file);
   }
   xdg.add_application(xdg.applications(0), "app.desktop", "App", f.program("second").string());
@@ -227,7 +227,11 @@ TEST(Catalogue, SecondStartTakesTargetsAppletsAndIconsFromTheCaches) {
 
   xdg.add_application(xdg.applications(0), "new.desktop", "New", first.string());
   const auto third = f.build();
-  EXPECT_EQ(third->icons_cache().size(), 4u);  // only the new program's icon
+  const auto& programs = third->applications_list();
+  const auto added = std::find_if(programs.begin(), programs.end(), [](const CatalogueItem& i) { return i.name == u"New"; });
+  ASSERT_NE(added, programs.end());
+  EXPECT_FALSE(added->icon.empty());
+  EXPECT_EQ(std::filesystem::file_size(icons_file), icon_bytes) << "its picture is the one stored already";
 }
 
 TEST(Catalogue, DamagedCachesAreDroppedAndEverythingSearchedAgain) {
