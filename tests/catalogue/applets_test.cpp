@@ -2,6 +2,11 @@
 // shipped plug-ins and the control panel program.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
 #include <tuple>
 
 #include "support/catalogue_fixture.h"
@@ -44,6 +49,30 @@ TEST(Applets, LaterLibraryWinsAndBrokenLibrariesAreSkipped) {
   f.add_plugin("test_applets.cpl", "sub/f.cpl");  // sub-folders are not searched
   const auto tasks = f.build();
   EXPECT_EQ(ids(*tasks), (Names{u"Alpha=b.cpl,0", u"Gamma=b.cpl,2"}));
+}
+
+// The start reads the applets on a thread of its own. The shipped plug-ins
+// carry their own registry code; once the loader really unloads one (the
+// next library closed on the user-interface thread lets it), nothing of it
+// may be left to run when the program ends.
+TEST(Applets, APluginReadOnAnotherThreadLeavesNothingToRunAtTheEnd) {
+  CatalogueFixture f;
+  fs::copy_file(kSystem / "cplmain.cpl", f.system_folder() / "cplmain.cpl");
+  fs::copy_file(kSystem / "desktop.cpl", f.system_folder() / "desktop.cpl");
+  const pid_t child = fork();
+  if (child == 0) {
+    std::unique_ptr<Catalogue> tasks;
+    std::thread([&] { tasks = Catalogue::without_lists(f.files()); }).join();
+    const bool read = tasks && !tasks->applets().empty();
+    tasks.reset();
+    void* other = dlopen((fs::path(VANTORO_BINARY_DIR) / "tests/cpl/test_applets.cpl").c_str(), RTLD_NOW);
+    if (other) dlclose(other);
+    std::exit(read && other ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(Applets, BuiltInLookUpsTakeTheFirstMatchInNameOrder) {

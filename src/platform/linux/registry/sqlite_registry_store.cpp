@@ -246,6 +246,12 @@ std::atomic<uint64_t> next_serial{1};
 // One connection per store and thread, keyed by the store's serial number so
 // that a store at a reused address never meets an old connection.
 thread_local std::unordered_map<uint64_t, std::unique_ptr<SqliteConnection>> t_connections;
+// Whether this thread made t_connections. Plain (no constructor or
+// destructor), so reading it registers nothing to run at the thread's end:
+// a store destroyed on a thread that never used it must not, because the
+// store may live in a plug-in that is being unloaded right then, and the
+// thread would call into the unloaded code when it ends.
+thread_local bool t_has_connections = false;
 
 // One use of a cached statement; resets it when done.
 class Query {
@@ -386,7 +392,7 @@ SqliteRegistryStore::SqliteRegistryStore(std::string path) : path_(std::move(pat
 
 SqliteRegistryStore::~SqliteRegistryStore() {
   // Connections of other threads close when those threads end.
-  t_connections.erase(serial_);
+  if (t_has_connections) t_connections.erase(serial_);
 }
 
 void SqliteRegistryStore::report(const std::string& what) {
@@ -395,6 +401,7 @@ void SqliteRegistryStore::report(const std::string& what) {
 }
 
 SqliteConnection* SqliteRegistryStore::connection() {
+  t_has_connections = true;
   std::unique_ptr<SqliteConnection>& slot = t_connections[serial_];
   if (!slot) slot = std::make_unique<SqliteConnection>();
   if (slot->usable()) return slot.get();
