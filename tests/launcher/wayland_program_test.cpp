@@ -20,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint16_t kRunningMark = 0x07E0;  // #00FF00
+const fs::path kSurfaceLibrary = fs::path(VANTORO_APP_DIR) / "system/vantoro-vulkan-surface.so";
 
 class WaylandProgramTest : public ProgramFixture {
  protected:
@@ -27,6 +28,8 @@ class WaylandProgramTest : public ProgramFixture {
     ASSERT_TRUE(sway_.started()) << sway_.failure();
     sway_.enter();
     make_app();
+    // What gives the window no OpenGL, as an installation has it.
+    fs::copy_file(kSurfaceLibrary, app() / "system" / kSurfaceLibrary.filename());
     write_dword(u"HKEY_CURRENT_USER\\Software\\ORBA", u"Log", 1);
   }
   void TearDown() override {
@@ -95,28 +98,38 @@ TEST_F(WaylandProgramTest, MarksSwitchesToAndClosesARunningClient) {
   EXPECT_NE(log.find(u"test-foot"), std::u16string::npos) << "the running app ids are logged";
 }
 
+// The window is made without OpenGL: no GL library is ever loaded (SDL's
+// Vulkan library is ours, and no driver comes with it). Without that library
+// the window loads OpenGL, gives it back at once, and shows the same.
 TEST_F(WaylandProgramTest, ScreenShowsTheFrameWithNoGlInTheProcess) {
-  LauncherProcess launcher =
-      run_script_in_session("wait 12\nscreenshot " + file("drawn.png") + "\npause 5000\n", {"--fullscreen"});
-  ASSERT_TRUE(eventually([&] { return fs::exists(file("drawn.png")); })) << launcher.output();
-  const std::optional<platform::Png565> drawn = platform::read_png_565(file("drawn.png"));
-  ASSERT_TRUE(drawn);
-  // The program rests in its pause: what the compositor shows is its last frame.
-  std::optional<platform::Png565> shown;
-  EXPECT_TRUE(eventually([&] {
-    shown = sway_.screenshot();
-    return shown && shown->width == drawn->width && shown->height == drawn->height && shown->pixels == drawn->pixels;
-  })) << "the screen does not show the frame drawn";
+  for (const bool without_gl : {true, false}) {
+    SCOPED_TRACE(without_gl ? "window without OpenGL" : "window made for OpenGL");
+    if (!without_gl) fs::remove(app() / "system" / kSurfaceLibrary.filename());
+    fs::remove(file("drawn.png"));
+    LauncherProcess launcher =
+        run_script_in_session("wait 12\nscreenshot " + file("drawn.png") + "\npause 5000\n", {"--fullscreen"});
+    ASSERT_TRUE(eventually([&] { return fs::exists(file("drawn.png")); })) << launcher.output();
+    const std::optional<platform::Png565> drawn = platform::read_png_565(file("drawn.png"));
+    ASSERT_TRUE(drawn);
+    // The program rests in its pause: what the compositor shows is its last frame.
+    std::optional<platform::Png565> shown;
+    EXPECT_TRUE(eventually([&] {
+      shown = sway_.screenshot();
+      return shown && shown->width == drawn->width && shown->height == drawn->height && shown->pixels == drawn->pixels;
+    })) << "the screen does not show the frame drawn";
 
-  const fs::path process = "/proc/" + std::to_string(launcher.pid());
-  const std::string maps = read_bytes(process / "maps");
-  ASSERT_NE(maps, "");
-  for (const char* gl : {"libEGL", "libGL", "mesa", "_dri.so", "libgallium", "llvmpipe"})
-    EXPECT_EQ(maps.find(gl), std::string::npos) << gl << " is mapped";
-  for (const auto& thread : fs::directory_iterator(process / "task"))
-    EXPECT_EQ(read_bytes(thread.path() / "comm").find("llvmpipe"), std::string::npos);
-  EXPECT_NE(log_text().find(u"ShmPresenter: frames in RGB565 through wl_shm"), std::u16string::npos);
-  launcher.stop();
+    const fs::path process = "/proc/" + std::to_string(launcher.pid());
+    const std::string maps = read_bytes(process / "maps");
+    ASSERT_NE(maps, "");
+    for (const char* gl : {"libEGL", "libGL", "mesa", "_dri.so", "libgallium", "llvmpipe"})
+      EXPECT_EQ(maps.find(gl), std::string::npos) << gl << " is mapped";
+    for (const auto& thread : fs::directory_iterator(process / "task"))
+      EXPECT_EQ(read_bytes(thread.path() / "comm").find("llvmpipe"), std::string::npos);
+    const std::u16string log = log_text();
+    EXPECT_NE(log.find(u"ShmPresenter: frames in RGB565 through wl_shm"), std::u16string::npos);
+    EXPECT_EQ(log.find(u"the window loads OpenGL") == std::u16string::npos, without_gl);
+    EXPECT_EQ(launcher.stop(), 0);
+  }
 }
 
 TEST_F(WaylandProgramTest, RotatedOutputIsLaidOutLandscape) {

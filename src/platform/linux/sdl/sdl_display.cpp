@@ -123,9 +123,21 @@ bool SdlDisplay::create() {
   // Frames keep the screen's own pixels where the compositor scales windows.
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;  // shown with the first frame
   if (options_.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(to_utf8(options_.title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             screen.screen_width, screen.screen_height, flags);
-  if (!window_ || !((wayland_ && start_presenter()) || start_renderer())) {
+  const std::string title = to_utf8(options_.title);
+  if (wayland_) {
+    // Its frames reach the compositor in shared memory; without that, the
+    // window is made again for SDL's renderer, which presents through GL.
+    window_ = create_surface_window(title.c_str(), screen.screen_width, screen.screen_height, flags);
+    if (window_ && !start_presenter()) {
+      SDL_DestroyWindow(window_);
+      window_ = nullptr;
+    }
+  }
+  if (!window_) {
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.screen_width,
+                               screen.screen_height, flags);
+  }
+  if (!window_ || !(presenter_ || (wayland_ && start_presenter()) || start_renderer())) {
     std::fprintf(stderr, "vantoro: cannot open the window: %s\n", SDL_GetError());
     log() << "SdlDisplay: no window or renderer: " << SDL_GetError() << "\n";
     return false;

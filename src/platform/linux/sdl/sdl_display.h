@@ -81,6 +81,9 @@ class SdlDisplay : public Display {
   // Our own Wayland presenter on SDL's surface (sdl_display_shm.cpp); false
   // when it cannot start.
   bool start_presenter();
+  // On Wayland, a window without OpenGL (vulkan_surface_entry.c); null, and
+  // logged, when it cannot be made.
+  SDL_Window* create_surface_window(const char* title, int width, int height, Uint32 flags);
   bool begin_presented_frame(int32_t width, int32_t height, FrameBuffer& out);
   wayland::FrameGeometry frame_geometry() const;
   // A pointer position in window points as a position on the canvas.

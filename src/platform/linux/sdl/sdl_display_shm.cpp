@@ -2,12 +2,38 @@
 // surface of SDL's window, in place of SDL's renderer (which on Wayland can
 // only present through GL).
 #include <SDL_syswm.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "base/log.h"
+#include "base/paths.h"
+#include "base/utf.h"
 #include "platform/linux/sdl/sdl_display.h"
 #include "platform/linux/wayland/shm_presenter.h"
 
 namespace platform::sdl {
+
+SDL_Window* SdlDisplay::create_surface_window(const char* title, int width, int height, Uint32 flags) {
+  const std::string library = to_utf8(expand_path(u"%windows%/vantoro-vulkan-surface.so"));
+  if (access(library.c_str(), R_OK) != 0) {
+    log() << "SdlDisplay: " << library << " is missing: the window loads OpenGL\n";
+    return nullptr;
+  }
+  // SDL reads the library's name from the environment while it makes the
+  // window; programs the launcher starts later do not inherit it.
+  const char* before = std::getenv("SDL_VULKAN_LIBRARY");
+  const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+  setenv("SDL_VULKAN_LIBRARY", library.c_str(), 1);
+  SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                        flags | SDL_WINDOW_VULKAN);
+  if (kept) setenv("SDL_VULKAN_LIBRARY", kept->c_str(), 1);
+  else unsetenv("SDL_VULKAN_LIBRARY");
+  if (!window) log() << "SdlDisplay: no window without OpenGL (" << SDL_GetError() << "): the window loads OpenGL\n";
+  return window;
+}
 
 bool SdlDisplay::start_presenter() {
   SDL_SysWMinfo info;
@@ -21,9 +47,9 @@ bool SdlDisplay::start_presenter() {
   SDL_GetWindowSizeInPixels(window_, &width, &height);
   presenter_ = wayland::ShmPresenter::start(info.info.wl.display, info.info.wl.surface, width, height);
   if (!presenter_) return false;
-  // SDL's Wayland windows load EGL (and with it the GL driver) whether or
-  // not anything is drawn with GL. Nothing is: the library, its display
-  // and the window's EGL surface are given back at once.
+  // A window SDL made for OpenGL (when the one without could not be made)
+  // has loaded EGL and the GL driver. Nothing is drawn with GL: the library,
+  // its display and the window's EGL surface are given back at once.
   SDL_GL_UnloadLibrary();
   return true;
 }
