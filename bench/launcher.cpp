@@ -4,7 +4,8 @@
 // present), with the resident memory after it; idle on the main screen, the
 // wake-ups per second of all its threads and the processor time per minute;
 // and with the display dark (the unattended power state), the frames drawn,
-// whether the lock still came, and the first frame after the device resumes.
+// whether the lock still came, and the first frame after the device resumes;
+// last, the resident memory on a headless sway.
 // The program runs headless (SDL's offscreen driver) in real time; the first
 // frame is the log line the main screen writes when it first draws, stamped
 // with the same monotonic clock as the start here. Frames shown are counted
@@ -31,6 +32,7 @@
 #include "platform/power_queue.h"
 #include "platform/registry.h"
 #include "process_probe.h"
+#include "support/sway_session.h"
 
 namespace {
 
@@ -116,7 +118,11 @@ Desktop& desktop() {
 // frame shown as a picture file.
 class Launcher {
  public:
-  explicit Launcher(bool save_frames = false) {
+  // The launcher at 480x800 on SDL's offscreen driver.
+  explicit Launcher(bool save_frames = false)
+      : Launcher({(desktop().app() / "vantoro").string(), "--size", "480x800"}, save_frames) {}
+  // Runs `argv` (the launcher, maybe through a command that runs it as another user).
+  explicit Launcher(const std::vector<std::string>& argv, bool save_frames = false) {
     fs::remove(desktop().log_file());
     if (save_frames) {
       frames_ = desktop().root() / "frames";
@@ -130,8 +136,10 @@ class Launcher {
         setenv("SDL_VIDEO_OFFSCREEN_SAVE_FRAMES", "1", 1);
         if (chdir(frames_.c_str()) != 0) _exit(126);
       }
-      const std::string program = (desktop().app() / "vantoro").string();
-      execl(program.c_str(), program.c_str(), "--size", "480x800", nullptr);
+      std::vector<char*> args;
+      for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+      args.push_back(nullptr);
+      execv(args[0], args.data());
       _exit(127);
     }
   }
@@ -333,10 +341,45 @@ void BM_DisplayDark(benchmark::State& state) {
   }
 }
 
+// Full screen on a headless sway, as the session's user: the resident memory
+// after a warm start (the window's frames go through shared memory, and no
+// GL driver is loaded). Last: the desktop's folders are handed to that user.
+void BM_WaylandResident(benchmark::State& state) {
+  SwaySession sway(480, 800);
+  if (!sway.started()) {
+    state.SkipWithError(sway.failure().c_str());
+    return;
+  }
+  sway.enter();
+  sway.hand_over(desktop().root());
+  const std::vector<std::string> command = sway.as_session_user({(desktop().app() / "vantoro").string(), "--fullscreen"});
+  double total_mb = 0;
+  int runs = 0;
+  {
+    Launcher warm_up(command);
+    if (!warm_up.first_frame()) state.SkipWithError("the launcher did not start on Wayland");
+  }
+  for (auto _ : state) {
+    Launcher launcher(command);
+    if (!launcher.first_frame()) {
+      state.SkipWithError("the launcher did not start on Wayland");
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    total_mb += double(launcher.probe().rss_kb()) / 1024.0;
+    ++runs;
+  }
+  if (runs == 0) return;
+  const double rss_mb = total_mb / runs;
+  state.counters["rss_MB"] = rss_mb;
+  state.SetLabel(against_goal("RSS on Wayland", rss_mb, " MB", "<", 40, rss_mb < 40));
+}
+
 BENCHMARK(BM_StartToFirstFrameCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartToFirstFrameWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_IdleMainScreen)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_DisplayDark)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_WaylandResident)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
