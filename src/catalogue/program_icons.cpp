@@ -35,6 +35,11 @@ std::unique_ptr<PixelBuffer> ProgramIcons::extract(const std::string& icon_name)
   return known->second ? icon_pixels(&*known->second, size_) : nullptr;
 }
 
+void ProgramIcons::forget_decoded() {
+  decoded_.clear();
+  platform::end_svg_drawing();
+}
+
 std::optional<platform::RgbaImage> ProgramIcons::decode(const std::string& icon_name) {
   std::string file = theme_.find(icon_name, size_);
   if (file.empty() && icon_name.find('/') == std::string::npos) file = theme_.find(icon_name + "-symbolic", size_);

@@ -29,8 +29,9 @@ class ProgramIcons {
   // Each name is looked up and decoded once until forget_decoded(): many
   // programs share an icon.
   std::unique_ptr<PixelBuffer> extract(const std::string& icon_name);
-  // Frees the decoded pictures (a scan keeps them only while it runs).
-  void forget_decoded() { decoded_.clear(); }
+  // Frees the decoded pictures (a scan keeps them only while it runs) and
+  // ends the program that drew the SVG ones.
+  void forget_decoded();
 
  private:
   std::optional<platform::RgbaImage> decode(const std::string& icon_name);

@@ -1,5 +1,7 @@
 #include "launcher/launcher_main.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -16,8 +18,12 @@
 #include "launcher/skin_messages.h"
 #include "launcher/splash_form.h"
 #include "launcher/unlock_button.h"
+#include "platform/icon_theme.h"
+#include "platform/memory_use.h"
 #include "base/log.h"
+#include "base/paths.h"
 #include "base/stopwatch.h"
+#include "base/utf.h"
 #include "catalogue/launcher_install.h"
 #include "skin/properties.h"
 #include "skin/skin_errors.h"
@@ -86,10 +92,18 @@ void run_screens(Application& application, Properties& splash_skin, const std::u
   }
 }
 
+// SVG icons are drawn by a program of their own when the installation has
+// it: the SVG libraries then never load into the launcher.
+void draw_svg_icons_apart() {
+  const std::string program = to_utf8(expand_path(u"%windows%/vantoro-svg"));
+  if (access(program.c_str(), X_OK) == 0) platform::draw_svg_in_program(program);
+}
+
 }  // namespace
 
 int run_launcher(const std::vector<std::string>& arguments) {
   const unsigned t0 = tick_count();
+  platform::use_one_heap();
   // A session that ends, Ctrl+C or a closed terminal stops the launcher in
   // order, from any moment of its life.
   platform::watch_end_requests();
@@ -100,6 +114,7 @@ int run_launcher(const std::vector<std::string>& arguments) {
   if (start.exit_code) return *start.exit_code;
   log_step(" WinMain 1\n");
   record_launcher_install_dir();
+  draw_svg_icons_apart();
   const ProgramOptions& options = start.options;
   Application application(kAppName, std::move(start.display));
   if (!fonts_available()) {

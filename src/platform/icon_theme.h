@@ -69,7 +69,20 @@ class IconTheme {
 
 // Decodes a PNG icon, or renders an SVG one at `size` × `size` pixels. No
 // value for an unreadable or damaged file, or one of more than 4096 pixels
-// a side.
+// a side. SVG icons are drawn by the SVG program when one is set, else here.
 std::optional<RgbaImage> load_icon_image(const std::string& file, int size);
+
+// Renders an SVG icon in this process (librsvg, loaded with the first one).
+std::optional<RgbaImage> render_svg_here(const std::string& file, int size);
+
+// From now on SVG icons are drawn by `program` (svg_drawing.h), so that the
+// SVG libraries and what they allocate never enter this process; empty:
+// here again.
+void draw_svg_in_program(const std::string& program);
+// Ends the SVG program until the next SVG icon (after a scan of the icons).
+void end_svg_drawing();
+// The SVG program's own loop: answers the requests read from `in` on `out`
+// until `in` ends (0) or a request is damaged (2).
+int serve_svg_requests(int in, int out);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include "platform/icon_theme.h"
 
+#include "platform/linux/icons/svg_drawing.h"
 #ifdef VANTORO_HAVE_RSVG
 #include "platform/linux/icons/svg_library.h"
 #endif
@@ -92,12 +93,18 @@ std::optional<RgbaImage> load_svg(const std::string& file, int size) {
 
 std::optional<RgbaImage> load_icon_image(const std::string& file, int size) {
   if (ends_with(file, ".png")) return load_png(file);
-#ifdef VANTORO_HAVE_RSVG
-  if (ends_with(file, ".svg") || ends_with(file, ".svgz")) return load_svg(file, size);
-#else
-  (void)size;
-#endif
+  if (ends_with(file, ".svg") || ends_with(file, ".svgz")) return draw_svg(file, size);
   return std::nullopt;
+}
+
+std::optional<RgbaImage> render_svg_here(const std::string& file, int size) {
+#ifdef VANTORO_HAVE_RSVG
+  return load_svg(file, size);
+#else
+  (void)file;
+  (void)size;
+  return std::nullopt;
+#endif
 }
 
 }  // namespace platform
