@@ -22,6 +22,7 @@
 #include "base/log.h"
 #include "base/stopwatch.h"
 #include "platform/default_applications.h"
+#include "platform/memory_use.h"
 #include "skin/skin_errors.h"
 
 namespace {
@@ -29,6 +30,7 @@ namespace {
 constexpr char16_t kControlPanel[] = u"%windows%/ctlpnl.exe";
 constexpr double kWatchSeconds = 0.5;
 constexpr double kStartingDotSeconds = 0.3;
+constexpr double kTrimSeconds = 0.25;  // after the first frame
 
 }  // namespace
 
@@ -65,7 +67,8 @@ MainScreen::MainScreen(Properties& skin, PreparedCatalogue catalogue)
         keep_watching();
       }),
       starts_([this](const std::u16string& caption, const std::u16string& key) { start_failed(caption, key); }),
-      watch_timer_(this) {
+      watch_timer_(this),
+      trim_timer_(this) {
   tasks_->fill_favorites_and_applications();
   reload_skin(skin);
   catalogue_watch_->notify([this] { catalogue_changed_.raise(); });
@@ -80,6 +83,7 @@ MainScreen::~MainScreen() {
   set_phone_state_observer(nullptr);
   catalogue_watch_.reset();  // its thread raises catalogue_changed_
   watch_timer_.cancel();
+  trim_timer_.cancel();
   lock_timer_.cancel();
   refresh_timer_.cancel();
   if (Application::exists()) {
@@ -241,7 +245,10 @@ void MainScreen::update_clock(bool force) {
 void MainScreen::draw(RenderSurface& surface, Point offset) {
   Form::draw(surface, offset);
   // Start-up is measured to this line.
-  if (!drawn_) log() << tick_count() << " MainScreen first frame\n";
+  if (!drawn_) {
+    log() << tick_count() << " MainScreen first frame\n";
+    trim_timer_.start(kTrimSeconds);
+  }
   drawn_ = true;
 }
 
@@ -281,6 +288,10 @@ void MainScreen::on_timer(Timer* timer, int32_t) {
     refresh();
   } else if (timer == &lock_timer_) {
     watch_lock();
+  } else if (timer == &trim_timer_) {
+    // What only the start needed (the program scan's, the splash's and the
+    // first frames' data) is freed by now.
+    platform::release_free_memory();
   } else if (timer == &watch_timer_) {
     rescan_if_due();
     watch_starts();

@@ -320,5 +320,6 @@ class MainScreen final : public KeyedForm,
   std::u16string failure_caption_;  // the failure page shown last
   std::u16string failure_key_;
   Timer watch_timer_;
+  Timer trim_timer_;  // gives the start's free memory back once the screen is up
   double starting_clock_ = 0;  // seconds the starting marks have blinked
 };

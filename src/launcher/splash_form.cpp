@@ -9,7 +9,6 @@
 #include "base/log.h"
 #include "base/stopwatch.h"
 #include "i18n/language_files.h"
-#include "platform/memory_use.h"
 #include "skin/skin_errors.h"
 
 namespace {
@@ -113,8 +112,6 @@ void SplashForm::second_stage() {
   application.push_form(*main_screen_, false);
   application.remove_form(*this);
   for (const std::u16string& key : start_notices_) main_screen_->show_notice(kAppName, key);
-  // What only the start needed (the program scan's and the splash's data) is freed.
-  platform::release_free_memory();
   log_step(" WinMain splash 4\n");
 }
 

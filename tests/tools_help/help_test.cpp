@@ -27,7 +27,9 @@ std::vector<fs::path> programs() {
   for (const fs::path& folder : {built / "bin", built / "vantoro/system"}) {
     for (const auto& entry : fs::directory_iterator(folder)) {
       const fs::path& file = entry.path();
-      if (entry.is_regular_file() && file.extension() != ".cpl" && access(file.c_str(), X_OK) == 0) found.push_back(file);
+      // Plug-ins and libraries are no programs.
+      const bool library = file.extension() == ".cpl" || file.extension() == ".so";
+      if (entry.is_regular_file() && !library && access(file.c_str(), X_OK) == 0) found.push_back(file);
     }
   }
   return found;
