@@ -184,6 +184,9 @@ bool Application::remove_form(Node& form) {
   if (entry + 1 != stack_.end()) {
     form.set_visible(false);
     stack_.erase(entry);
+    // The picture overlays are drawn over (the splash's screen) is let go
+    // once no overlay is left to need it; a later one captures its own.
+    if (std::none_of(stack_.begin(), stack_.end(), [](const FormEntry& e) { return e.overlay; })) picture_ = RenderSurface();
     return true;
   }
   bool was_overlay = entry->overlay;

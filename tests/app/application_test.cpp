@@ -226,6 +226,26 @@ TEST_F(ApplicationTest, PushingAScreenOverAnOverlayRestoresFullBrightness) {
   EXPECT_EQ(pixel(target, 50, 50), kGreen);
 }
 
+// The start: the splash over the screen captured at the start, the main
+// screen coming in animated, the splash taken away below it. The picture
+// behind the splash is let go then, not kept for the program's life.
+TEST_F(ApplicationTest, ThePictureBehindTheSplashIsLetGoWithTheSplash) {
+  TestForm splash(kBlue, Point(10, 10));
+  TestForm main(kWhite);
+  main.set_visibility_animation(make_animation(u"right"));
+  app->push_form(splash, true);
+  frame();
+  app->push_form(main, false);
+  ASSERT_NE(app->transition(), nullptr);
+  EXPECT_EQ(app->picture().size(), Point(200, 100)) << "the change starts from it";
+  ASSERT_TRUE(app->remove_form(splash));
+  EXPECT_EQ(app->picture().size(), Point(0, 0));
+  frame(0.1);
+  frame(0.1);
+  frame();
+  EXPECT_EQ(pixel(target, 50, 50), kWhite);
+}
+
 TEST_F(ApplicationTest, RemovingAFormBelowTheTopHidesAndErasesOnlyIt) {
   TestForm main(kWhite);
   TestForm middle(kGreen);
