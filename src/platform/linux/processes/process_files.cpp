@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -86,7 +88,9 @@ std::string listed_process_program(const ProcessEntry& process) {
   return program;
 }
 
-std::vector<ProcessEntry> process_table() {
+namespace {
+
+std::vector<ProcessEntry> read_process_table() {
   std::vector<ProcessEntry> table;
   DIR* proc = opendir("/proc");
   if (!proc) return table;
@@ -104,6 +108,54 @@ std::vector<ProcessEntry> process_table() {
   }
   closedir(proc);
   return table;
+}
+
+}  // namespace
+
+namespace {
+
+// One refresh of the program list asks several times (the windows, what
+// runs in them, how each was started): a table read moments ago is the same
+// table. Sorted by pid.
+class RecentTable {
+ public:
+  template <typename Use>
+  auto use(Use&& use) {
+    constexpr auto kFresh = std::chrono::milliseconds(200);
+    std::lock_guard lock(mutex_);
+    const auto now = std::chrono::steady_clock::now();
+    if (table_.empty() || now - read_at_ > kFresh) {
+      table_ = read_process_table();
+      std::sort(table_.begin(), table_.end(), [](const ProcessEntry& a, const ProcessEntry& b) { return a.pid < b.pid; });
+      read_at_ = now;
+    }
+    return use(table_);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<ProcessEntry> table_;
+  std::chrono::steady_clock::time_point read_at_;
+};
+
+RecentTable& recent_table() {
+  static RecentTable table;
+  return table;
+}
+
+}  // namespace
+
+std::vector<ProcessEntry> process_table() {
+  return recent_table().use([](const std::vector<ProcessEntry>& table) { return table; });
+}
+
+std::optional<ProcessEntry> listed_process(pid_t pid) {
+  return recent_table().use([pid](const std::vector<ProcessEntry>& table) -> std::optional<ProcessEntry> {
+    const auto it = std::lower_bound(table.begin(), table.end(), pid,
+                                     [](const ProcessEntry& entry, pid_t wanted) { return entry.pid < wanted; });
+    if (it == table.end() || it->pid != pid) return std::nullopt;
+    return *it;
+  });
 }
 
 std::string process_program(pid_t pid) {

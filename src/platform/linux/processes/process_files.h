@@ -24,8 +24,12 @@ struct ProcessEntry {
 std::optional<ProcessEntry> parse_process_stat(std::string_view line);
 
 // Every process the system lists (owner included), in one pass over /proc
-// with one small read each; processes that end meanwhile are left out.
+// with one small read each; processes that end meanwhile are left out. A
+// table read less than 200 ms ago is given again.
 std::vector<ProcessEntry> process_table();
+
+// The process of that pid in the table process_table() gives.
+std::optional<ProcessEntry> listed_process(pid_t pid);
 
 // process_program of a listed process, remembered for as long as the same
 // process (pid, start time and command name: an exec changes the name)

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <unordered_map>
 #include <mutex>
 #include <string_view>
 
@@ -21,6 +22,15 @@ constexpr size_t kMaxEnvironmentBytes = 1 << 20;
 std::mutex launches_mutex;
 std::map<int32_t, std::string> launches;  // pid -> desktop entry file
 
+// The desktop entry file each process's environment names, by pid.
+struct KnownEnvironment {
+  unsigned long long started;
+  std::string command_name;
+  std::string file;
+};
+constexpr size_t kMaxKnownEnvironments = 8192;
+std::unordered_map<int32_t, KnownEnvironment> environment_files;
+
 std::string read_small_file(const std::string& path, size_t limit) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {};
@@ -31,6 +41,24 @@ std::string read_small_file(const std::string& path, size_t limit) {
   close(fd);
   return bytes;
 }
+
+// GIO_LAUNCHED_DESKTOP_FILE of the process's environment, when it names
+// this process; empty otherwise.
+std::string desktop_file_in_environment(int32_t pid) {
+  const std::string environment = read_small_file("/proc/" + std::to_string(pid) + "/environ", kMaxEnvironmentBytes);
+  std::string file, started_pid;
+  for (size_t start = 0; start < environment.size();) {
+    size_t end = environment.find('\0', start);
+    if (end == std::string::npos) end = environment.size();
+    const std::string_view item(environment.data() + start, end - start);
+    if (item.starts_with("GIO_LAUNCHED_DESKTOP_FILE=")) file = item.substr(26);
+    else if (item.starts_with("GIO_LAUNCHED_DESKTOP_FILE_PID=")) started_pid = item.substr(30);
+    start = end + 1;
+  }
+  if (!started_pid.empty() && started_pid != std::to_string(pid)) return {};  // inherited from the program started
+  return file.starts_with('/') ? file : std::string();
+}
+
 
 }  // namespace
 
@@ -51,19 +79,25 @@ std::string launched_desktop_file(int32_t pid) {
       launches.erase(it);
     }
   }
-  const std::string environment = read_small_file("/proc/" + std::to_string(pid) + "/environ", kMaxEnvironmentBytes);
-  std::string file, started_pid;
-  for (size_t start = 0; start < environment.size();) {
-    size_t end = environment.find('\0', start);
-    if (end == std::string::npos) end = environment.size();
-    const std::string_view item(environment.data() + start, end - start);
-    if (item.starts_with("GIO_LAUNCHED_DESKTOP_FILE=")) file = item.substr(26);
-    else if (item.starts_with("GIO_LAUNCHED_DESKTOP_FILE_PID=")) started_pid = item.substr(30);
-    start = end + 1;
+  // A process's environment is read once while the same process stays.
+  const std::optional<ProcessEntry> listed = listed_process(pid);
+  const auto same = [&](const KnownEnvironment& known) {
+    return known.started == listed->started && known.command_name == listed->command_name;
+  };
+  if (listed) {
+    std::lock_guard lock(launches_mutex);
+    if (const auto it = environment_files.find(pid); it != environment_files.end() && same(it->second))
+      return it->second.file;
   }
-  if (!started_pid.empty() && started_pid != std::to_string(pid)) return {};  // inherited from the program started
-  return file.starts_with('/') ? file : std::string();
+  std::string file = desktop_file_in_environment(pid);
+  if (listed) {
+    std::lock_guard lock(launches_mutex);
+    if (environment_files.size() >= kMaxKnownEnvironments) environment_files.clear();
+    environment_files[pid] = {listed->started, listed->command_name, file};
+  }
+  return file;
 }
+
 
 std::map<int32_t, std::vector<std::string>> descendant_programs(const std::vector<int32_t>& pids, int depth) {
   std::map<int32_t, std::vector<std::string>> programs;
