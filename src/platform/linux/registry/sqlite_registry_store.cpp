@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 #include "base/user_folders.h"
@@ -132,9 +133,24 @@ class SqliteConnection {
   // little per call.
   bool may_retry() const { return std::chrono::steady_clock::now() - failed_at_ >= kRetryAfter; }
 
+  // Connections opening a new database at the same moment can find it
+  // locked without their busy wait helping (setting up the journal needs
+  // the whole file): that is tried again until the busy time-out.
   bool open(const std::string& path, std::string& error) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    for (;;) {
+      error.clear();
+      if (open_once(path, error)) return true;
+      const int code = last_code_ & 0xFF;
+      if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || std::chrono::steady_clock::now() >= give_up) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  bool open_once(const std::string& path, std::string& error) {
     close();
     damaged_ = false;
+    last_code_ = SQLITE_OK;
     const size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0) make_private_folder(path.substr(0, slash));
     sqlite3* db = nullptr;
@@ -149,7 +165,8 @@ class SqliteConnection {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     if (!exec("PRAGMA journal_mode = WAL") || !exec("PRAGMA synchronous = NORMAL") || !ensure_schema(error) ||
         !intact(error)) {
-      note_result(sqlite3_extended_errcode(db_));
+      last_code_ = sqlite3_extended_errcode(db_);
+      note_result(last_code_);
       if (error.empty()) error = sqlite3_errmsg(db_);
       close();
       failed_at_ = std::chrono::steady_clock::now();
@@ -238,6 +255,7 @@ class SqliteConnection {
   bool damaged_ = false;
   std::array<sqlite3_stmt*, statement_count> statements_{};
   std::chrono::steady_clock::time_point failed_at_{};
+  int last_code_ = SQLITE_OK;  // of the last open's failure
 };
 
 namespace {
