@@ -18,6 +18,7 @@
 #include "launcher/skin_messages.h"
 #include "launcher/splash_form.h"
 #include "launcher/unlock_button.h"
+#include "platform/font_engine.h"
 #include "platform/icon_theme.h"
 #include "platform/memory_use.h"
 #include "base/log.h"
@@ -104,6 +105,7 @@ void draw_svg_icons_apart() {
 int run_launcher(const std::vector<std::string>& arguments) {
   const unsigned t0 = tick_count();
   platform::use_one_heap();
+  const std::future<void> font_setup = platform::start_font_setup();
   // A session that ends, Ctrl+C or a closed terminal stops the launcher in
   // order, from any moment of its life.
   platform::watch_end_requests();

@@ -3,6 +3,7 @@
 // 8-bit coverage bitmaps. Fonts (gfx/font.h) measure and draw through it.
 #pragma once
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -56,6 +57,11 @@ class FontFace {
   // variation selectors), which then has neither advance nor picture.
   virtual bool rasterise(char32_t ch, GlyphBitmap& out) = 0;
 };
+
+// Starts reading the font configuration and caches (several milliseconds)
+// on a thread of its own, so that the program can open its display
+// meanwhile; the first font waits for it. The future ends with it.
+std::future<void> start_font_setup();
 
 class FontEngine {
  public:

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "base/utf.h"
+#include "platform/font_engine.h"
 
 namespace platform::fonts {
 namespace {
@@ -61,6 +62,18 @@ std::optional<MatchedFile> file_of(const FaceRequest& request, const Pattern& ma
 }
 
 }  // namespace
+
+}  // namespace platform::fonts
+
+namespace platform {
+
+std::future<void> start_font_setup() {
+  return std::async(std::launch::async, [] { fonts::fontconfig_ready(); });
+}
+
+}  // namespace platform
+
+namespace platform::fonts {
 
 std::optional<MatchedFile> match_face(const FaceRequest& request) {
   if (!fontconfig_ready()) return std::nullopt;
