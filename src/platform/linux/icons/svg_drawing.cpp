@@ -38,56 +38,45 @@ bool wait_for(int fd, short events, Clock::time_point deadline) {
   }
 }
 
-bool send_all(int fd, const void* data, size_t size, Clock::time_point deadline) {
-  const auto* bytes = static_cast<const char*>(data);
+// Moves `size` bytes with `step` (one read or write of at most n bytes) as
+// often as it takes; false when the other side ends or a step fails.
+template <typename Step>
+bool move_all(char* bytes, size_t size, Step step) {
   while (size > 0) {
-    if (!wait_for(fd, POLLOUT, deadline)) return false;
-    const ssize_t sent = send(fd, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (sent < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-    if (sent <= 0) return false;
-    bytes += sent;
-    size -= static_cast<size_t>(sent);
+    const ssize_t moved = step(bytes, size);
+    if (moved < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (moved <= 0) return false;
+    bytes += moved;
+    size -= static_cast<size_t>(moved);
   }
   return true;
 }
 
+// The launcher's side: a socket it never waits on past the deadline, and
+// that raises no SIGPIPE when the program has ended.
+bool send_all(int fd, const void* data, size_t size, Clock::time_point deadline) {
+  return move_all(const_cast<char*>(static_cast<const char*>(data)), size, [&](char* bytes, size_t n) -> ssize_t {
+    if (!wait_for(fd, POLLOUT, deadline)) return 0;
+    return send(fd, bytes, n, MSG_NOSIGNAL | MSG_DONTWAIT);
+  });
+}
+
 bool read_all(int fd, void* data, size_t size, Clock::time_point deadline) {
-  auto* bytes = static_cast<char*>(data);
-  while (size > 0) {
-    if (!wait_for(fd, POLLIN, deadline)) return false;
-    const ssize_t got = recv(fd, bytes, size, MSG_DONTWAIT);
-    if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-    if (got <= 0) return false;
-    bytes += got;
-    size -= static_cast<size_t>(got);
-  }
-  return true;
+  return move_all(static_cast<char*>(data), size, [&](char* bytes, size_t n) -> ssize_t {
+    if (!wait_for(fd, POLLIN, deadline)) return 0;
+    return recv(fd, bytes, n, MSG_DONTWAIT);
+  });
 }
 
 // The program's side reads and writes plain descriptors (its standard
 // input and output), waiting as long as it takes.
 bool read_exact(int fd, void* data, size_t size) {
-  auto* bytes = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t got = read(fd, bytes, size);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    bytes += got;
-    size -= static_cast<size_t>(got);
-  }
-  return true;
+  return move_all(static_cast<char*>(data), size, [fd](char* bytes, size_t n) { return read(fd, bytes, n); });
 }
 
 bool write_exact(int fd, const void* data, size_t size) {
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t put = write(fd, bytes, size);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    bytes += put;
-    size -= static_cast<size_t>(put);
-  }
-  return true;
+  return move_all(const_cast<char*>(static_cast<const char*>(data)), size,
+                  [fd](char* bytes, size_t n) { return write(fd, bytes, n); });
 }
 
 class SvgProgram {
