@@ -113,14 +113,15 @@ Desktop& desktop() {
   return shared;
 }
 
+// The launcher at 480x800 on SDL's offscreen driver.
+std::vector<std::string> offscreen_launcher() { return {(desktop().app() / "vantoro").string(), "--size", "480x800"}; }
+
 // One run of the launcher, from its start to its stop. With `save_frames`
 // it runs in a folder of its own where the offscreen driver saves every
 // frame shown as a picture file.
 class Launcher {
  public:
-  // The launcher at 480x800 on SDL's offscreen driver.
-  explicit Launcher(bool save_frames = false)
-      : Launcher({(desktop().app() / "vantoro").string(), "--size", "480x800"}, save_frames) {}
+  explicit Launcher(bool save_frames = false) : Launcher(offscreen_launcher(), save_frames) {}
   // Runs `argv` (the launcher, maybe through a command that runs it as another user).
   explicit Launcher(const std::vector<std::string>& argv, bool save_frames = false) {
     fs::remove(desktop().log_file());
@@ -205,18 +206,26 @@ struct StartGoals {
   double rss_mb;
 };
 
-void run_starts(benchmark::State& state, bool cold, StartGoals goals) {
+struct StartFigures {
+  double ms = 0;
+  double rss_mb = 0;
+};
+
+// The means of a run of starts of `argv`: milliseconds to the first frame
+// (each iteration's time) and the resident memory half a second later. A
+// cold run removes the caches before each start, a warm one has them made
+// by one start first. None when the launcher did not start.
+
+std::optional<StartFigures> measure_starts(benchmark::State& state, const std::vector<std::string>& argv, bool cold) {
   if (!cold) {
-    desktop().remove_caches();
-    Launcher warm_up;
+    Launcher warm_up(argv);
     if (!warm_up.first_frame()) state.SkipWithError("the launcher did not start");
   }
-  double total_ms = 0;
-  double total_rss_mb = 0;
+  StartFigures total;
   int runs = 0;
   for (auto _ : state) {
     if (cold) desktop().remove_caches();
-    Launcher launcher;
+    Launcher launcher(argv);
     const std::optional<unsigned> ms = launcher.first_frame();
     if (!ms) {
       state.SkipWithError("the launcher did not start");
@@ -224,18 +233,22 @@ void run_starts(benchmark::State& state, bool cold, StartGoals goals) {
     }
     state.SetIterationTime(*ms / 1000.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const double rss_mb = double(launcher.probe().rss_kb()) / 1024.0;
-    total_ms += *ms;
-    total_rss_mb += rss_mb;
+    total.ms += *ms;
+    total.rss_mb += double(launcher.probe().rss_kb()) / 1024.0;
     ++runs;
   }
-  if (runs == 0) return;
-  const double ms = total_ms / runs;
-  const double rss_mb = total_rss_mb / runs;
-  state.counters["rss_MB"] = rss_mb;
+  if (runs == 0) return std::nullopt;
+  return StartFigures{total.ms / runs, total.rss_mb / runs};
+}
+
+void run_starts(benchmark::State& state, bool cold, StartGoals goals) {
+  if (!cold) desktop().remove_caches();  // made again by the warm-up start
+  const std::optional<StartFigures> figures = measure_starts(state, offscreen_launcher(), cold);
+  if (!figures) return;
+  state.counters["rss_MB"] = figures->rss_mb;
   const std::string kind = cold ? "cold start" : "warm start";
-  state.SetLabel(joined({against_goal(kind, ms, " ms", "<", goals.ms, ms < goals.ms),
-                         against_goal("RSS", rss_mb, " MB", "<", goals.rss_mb, rss_mb < goals.rss_mb)}));
+  state.SetLabel(joined({against_goal(kind, figures->ms, " ms", "<", goals.ms, figures->ms < goals.ms),
+                         against_goal("RSS", figures->rss_mb, " MB", "<", goals.rss_mb, figures->rss_mb < goals.rss_mb)}));
 }
 
 void BM_StartToFirstFrameCold(benchmark::State& state) { run_starts(state, true, {200, 36}); }
@@ -353,24 +366,9 @@ void BM_WaylandResident(benchmark::State& state) {
   sway.enter();
   sway.hand_over(desktop().root());
   const std::vector<std::string> command = sway.as_session_user({(desktop().app() / "vantoro").string(), "--fullscreen"});
-  double total_mb = 0;
-  int runs = 0;
-  {
-    Launcher warm_up(command);
-    if (!warm_up.first_frame()) state.SkipWithError("the launcher did not start on Wayland");
-  }
-  for (auto _ : state) {
-    Launcher launcher(command);
-    if (!launcher.first_frame()) {
-      state.SkipWithError("the launcher did not start on Wayland");
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    total_mb += double(launcher.probe().rss_kb()) / 1024.0;
-    ++runs;
-  }
-  if (runs == 0) return;
-  const double rss_mb = total_mb / runs;
+  const std::optional<StartFigures> figures = measure_starts(state, command, false);
+  if (!figures) return;
+  const double rss_mb = figures->rss_mb;
   state.counters["rss_MB"] = rss_mb;
   state.SetLabel(against_goal("RSS on Wayland", rss_mb, " MB", "<", 40, rss_mb < 40));
 }
@@ -379,7 +377,7 @@ BENCHMARK(BM_StartToFirstFrameCold)->UseManualTime()->Unit(benchmark::kMilliseco
 BENCHMARK(BM_StartToFirstFrameWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_IdleMainScreen)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_DisplayDark)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_WaylandResident)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WaylandResident)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
