@@ -168,12 +168,12 @@ std::string process_program(pid_t pid) {
 }
 
 bool process_alive(pid_t pid) {
-  // The state is the first field after the name in parentheses, which may itself hold ") ".
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text;
-  if (!std::getline(stat, text)) return false;
-  const size_t close = text.rfind(')');
-  return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z' && text[close + 2] != 'X';
+  if (pid <= 0) return false;
+  const int folder = open(("/proc/" + std::to_string(pid)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return false;
+  const std::optional<ProcessEntry> entry = parse_process_stat(read_proc_file(folder, "stat"));
+  close(folder);
+  return entry && !entry->ended();
 }
 
 std::string process_command_name(pid_t pid) {

@@ -17,6 +17,9 @@ struct ProcessEntry {
   char state = 0;                   // 'R', 'S' ... 'Z' for a zombie
   unsigned long long started = 0;  // clock ticks after boot; with the pid it names one process
   std::string command_name;         // at most 15 bytes
+
+  // A zombie (ended, not yet waited for) or dead process.
+  bool ended() const { return state == 'Z' || state == 'X'; }
 };
 
 // A stat line ("pid (name) state parent ... start-time ..."); the name may

@@ -18,7 +18,7 @@ class ProcessWindowList final : public WindowList {
     std::vector<RunningWindow> found;
     const uid_t me = getuid();
     for (const ProcessEntry& process : process_table()) {
-      if (process.owner != me || process.state == 'Z' || process.state == 'X' || process.command_name.empty()) continue;
+      if (process.owner != me || process.ended() || process.command_name.empty()) continue;
       const std::string program = listed_process_program(process);
       if (program.empty()) continue;
       found.push_back({static_cast<WindowId>(process.pid), from_utf8(process.command_name), from_utf8(program), {}, {},
