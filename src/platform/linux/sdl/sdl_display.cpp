@@ -21,6 +21,7 @@
 #include "platform/linux/x11/x11_keyboard_guard.h"
 #include "base/utf.h"
 #include "platform/linux/sdl/video_driver.h"
+#include "platform/linux/sdl/window_surface_presenter.h"
 #include "platform/linux/wayland/shm_presenter.h"
 #include "platform/window_list.h"
 
@@ -137,7 +138,7 @@ bool SdlDisplay::create() {
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.screen_width,
                                screen.screen_height, flags);
   }
-  if (!window_ || !(presenter_ || (wayland_ && start_presenter()) || start_renderer())) {
+  if (!window_ || !(presenter_ || (wayland_ && start_presenter()) || start_surface_presenter(driver) || start_renderer())) {
     std::fprintf(stderr, "vantoro: cannot open the window: %s\n", SDL_GetError());
     log() << "SdlDisplay: no window or renderer: " << SDL_GetError() << "\n";
     return false;
@@ -158,6 +159,13 @@ bool SdlDisplay::create() {
   return true;
 }
 
+bool SdlDisplay::start_surface_presenter(const char* driver) {
+  const bool surface_driver = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "offscreen") == 0 ||
+                                         std::strcmp(driver, "dummy") == 0);
+  if (surface_driver) surface_presenter_ = WindowSurfacePresenter::start(window_, driver_shows_frames(driver));
+  return surface_presenter_ != nullptr;
+}
+
 bool SdlDisplay::start_renderer() {
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -174,6 +182,7 @@ void SdlDisplay::set_canvas(int32_t width, int32_t height) {
 SdlDisplay::~SdlDisplay() {
   keyboard_guard_.reset();
   presenter_.reset();
+  surface_presenter_.reset();
   if (open_instance.load() == this) open_instance = nullptr;
   if (wake_fd_ >= 0) close(wake_fd_);
   if (texture_) SDL_DestroyTexture(texture_);
@@ -374,7 +383,7 @@ bool SdlDisplay::translate(const SDL_Event& sdl, Event& out) {
 // SDL's renderer gives pointer positions on its logical size already; our
 // presenter's canvas is mapped here.
 void SdlDisplay::set_pointer(Event& out, int32_t x, int32_t y) const {
-  if (presenter_) to_canvas(x, y);
+  if (presenter_ || surface_presenter_) to_canvas(x, y);
   out.x = x - origin_x_;
   out.y = y - origin_y_;
 }
@@ -467,12 +476,16 @@ void SdlDisplay::activate_own_window() {
 bool SdlDisplay::open_direct(int32_t, DirectDisplayInfo& out) {
   DisplayInfo screen = read_display_info();
   out = DirectDisplayInfo{screen.screen_width, screen.screen_height, screen.orientation};
-  return renderer_ || presenter_;
+  return renderer_ || presenter_ || surface_presenter_;
 }
 
 bool SdlDisplay::begin_frame(int32_t width, int32_t height, FrameBuffer& out) {
   if (width <= 0 || height <= 0 || locked_) return false;
   if (presenter_) return begin_presented_frame(width, height, out);
+  if (surface_presenter_) {
+    locked_ = surface_presenter_->begin(frame_geometry(), width, height, out);
+    return locked_;
+  }
   if (!texture_ || width != texture_width_ || height != texture_height_) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -496,6 +509,15 @@ void SdlDisplay::end_frame() {
   locked_ = false;
   if (presenter_) {
     presenter_->present();
+    return;
+  }
+  if (surface_presenter_) {
+    // An X11 window keeps no picture put on it before it is mapped.
+    if (!shown_) {
+      SDL_ShowWindow(window_);
+      shown_ = true;
+    }
+    surface_presenter_->present();
     return;
   }
   SDL_UnlockTexture(texture_);

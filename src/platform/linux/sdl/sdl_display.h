@@ -1,6 +1,7 @@
-// The program's window on SDL2: frames through an RGB565 streaming texture
-// (on Wayland through shared-memory buffers of our own instead, so that no
-// GL stack is kept), input and window events, and cross-thread wake-ups as
+// The program's window on SDL2: frames on the window's surface (X11,
+// offscreen), through shared-memory buffers of our own on Wayland (so that
+// no GL stack is kept), or through an RGB565 streaming texture of SDL's
+// renderer on other drivers; input and window events, and cross-thread wake-ups as
 // SDL events. Timers are kept here and come due in poll and the waits (no
 // timer thread), so a waiting program sleeps until input, a wake-up or its
 // next timer.
@@ -27,6 +28,8 @@ class ShmPresenter;
 }
 
 namespace platform::sdl {
+
+class WindowSurfacePresenter;
 
 class SdlDisplay : public Display {
  public:
@@ -74,6 +77,9 @@ class SdlDisplay : public Display {
 
   explicit SdlDisplay(const DisplayOptions& options);
   bool create();
+  // Frames on the window's surface where the driver has one of its own
+  // (window_surface_presenter.h); false on other drivers or when it cannot start.
+  bool start_surface_presenter(const char* driver);
   // SDL's renderer and texture path; false when no renderer can be made.
   bool start_renderer();
   // The screen frames are laid out on, scaled to the window.
@@ -109,8 +115,10 @@ class SdlDisplay : public Display {
   std::optional<wayland::OutputFacts> output_;  // the screen as the compositor last described it
   DisplayInfo logged_screen_;                   // the real screen as last logged
   SDL_Window* window_ = nullptr;
-  // Frames on Wayland; when it is null, SDL's renderer shows them.
+  // Frames on Wayland, else on the window's surface; when both are null,
+  // SDL's renderer shows them.
   std::unique_ptr<wayland::ShmPresenter> presenter_;
+  std::unique_ptr<WindowSurfacePresenter> surface_presenter_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int32_t texture_width_ = 0;

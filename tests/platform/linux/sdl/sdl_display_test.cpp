@@ -9,10 +9,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "platform/end_requests.h"
 #include "platform/virtual_keys.h"
+#include "support/scoped_env.h"
+#include "support/test_paths.h"
 #include "support/xvfb_server.h"
 
 namespace {
@@ -59,32 +62,68 @@ class SdlDisplayTest : public ::testing::Test {
   std::unique_ptr<platform::sdl::SdlDisplay> display;
 };
 
-TEST_F(SdlDisplayTest, FramesGoThroughAnRgb565TextureToTheWindow) {
+// Draws a frame of 64 x 48 pixels, red on the left half and blue on the right.
+void draw_red_and_blue(platform::sdl::SdlDisplay& display) {
   platform::DirectDisplayInfo direct;
-  ASSERT_TRUE(display->open_direct(0, direct));
+  ASSERT_TRUE(display.open_direct(0, direct));
   EXPECT_EQ(direct.width, 64);
   EXPECT_EQ(direct.height, 48);
   platform::FrameBuffer frame;
-  ASSERT_TRUE(display->begin_frame(64, 48, frame));
+  ASSERT_TRUE(display.begin_frame(64, 48, frame));
   ASSERT_NE(frame.pixels, nullptr);
   EXPECT_GE(frame.pitch, 64 * 2);
-  EXPECT_FALSE(display->begin_frame(64, 48, frame)) << "a second frame while one is drawn";
+  EXPECT_FALSE(display.begin_frame(64, 48, frame)) << "a second frame while one is drawn";
   for (int y = 0; y < 48; ++y) {
     uint16_t* row = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(frame.pixels) + y * frame.pitch);
     for (int x = 0; x < 64; ++x) row[x] = x < 32 ? 0xF800 : 0x001F;
   }
-  display->end_frame();
-  EXPECT_TRUE(SDL_GetWindowFlags(display->window()) & SDL_WINDOW_SHOWN);
-  SDL_Renderer* renderer = SDL_GetRenderer(display->window());
-  uint32_t pixels[2] = {};
-  SDL_Rect left{0, 0, 1, 1};
-  SDL_Rect right{63, 47, 1, 1};
-  if (SDL_RenderReadPixels(renderer, &left, SDL_PIXELFORMAT_RGB888, &pixels[0], 4) != 0 ||
-      SDL_RenderReadPixels(renderer, &right, SDL_PIXELFORMAT_RGB888, &pixels[1], 4) != 0) {
-    GTEST_SKIP() << "this renderer cannot read back: " << SDL_GetError();
+  display.end_frame();
+  EXPECT_TRUE(SDL_GetWindowFlags(display.window()) & SDL_WINDOW_SHOWN);
+}
+
+TEST_F(SdlDisplayTest, AFrameIsDrawnAndShownWithNoScreenToShowItOn) {
+  draw_red_and_blue(*display);
+  EXPECT_EQ(SDL_GetRenderer(display->window()), nullptr) << "no renderer holds a copy of the screen";
+}
+
+// The offscreen driver saves each frame its window shows as a picture in the
+// folder the program runs in, when asked to.
+class SdlDisplaySavingFrames : public SdlDisplayTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(chdir(folder_.path().c_str()), 0);
+    SdlDisplayTest::SetUp();
   }
-  EXPECT_EQ(pixels[0] & 0xFFFFFF, 0xFF0000u);
-  EXPECT_EQ(pixels[1] & 0xFFFFFF, 0x0000FFu);
+  void TearDown() override {
+    display.reset();
+    std::filesystem::current_path(before_);
+  }
+  std::filesystem::path before_ = std::filesystem::current_path();
+  ScopedEnv save_frames_{"SDL_VIDEO_OFFSCREEN_SAVE_FRAMES", "1"};
+  TempDir folder_;
+};
+
+TEST_F(SdlDisplaySavingFrames, TheFrameReachesTheWindowsSurface) {
+  draw_red_and_blue(*display);
+  std::vector<std::filesystem::path> saved;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) saved.push_back(entry.path());
+  ASSERT_EQ(saved.size(), 1u);
+  SDL_Surface* picture = SDL_LoadBMP(saved[0].c_str());
+  ASSERT_NE(picture, nullptr) << SDL_GetError();
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGB888, 0);
+  SDL_FreeSurface(picture);
+  ASSERT_NE(rgb, nullptr);
+  ASSERT_EQ(rgb->w, 64);
+  ASSERT_EQ(rgb->h, 48);
+  const auto pixel = [&](int x, int y) {
+    return *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch + x * 4) &
+           0xFFFFFF;
+  };
+  EXPECT_EQ(pixel(0, 0), 0xFF0000u);
+  EXPECT_EQ(pixel(31, 47), 0xFF0000u);
+  EXPECT_EQ(pixel(32, 0), 0x0000FFu);
+  EXPECT_EQ(pixel(63, 47), 0x0000FFu);
+  SDL_FreeSurface(rgb);
 }
 
 TEST_F(SdlDisplayTest, EmulatedScreenShowsTheClientAreaInsideIt) {
@@ -250,6 +289,15 @@ TEST_F(SdlDisplayOnX11, PressDraggedOutOfTheWindowIsReleasedOutside) {
   EXPECT_EQ(event.x, -30);
   EXPECT_EQ(event.y, 12);
   display->capture_pointer(false);
+}
+
+TEST_F(SdlDisplayOnX11, TheFrameIsOnTheScreen) {
+  draw_red_and_blue(*display);
+  SDL_Delay(200);
+  const std::vector<uint16_t> screen = display->capture_screen(64, 48);
+  ASSERT_EQ(screen.size(), 64u * 48u);
+  EXPECT_EQ(screen[0], 0xF800);
+  EXPECT_EQ(screen[64 * 48 - 1], 0x001F);
 }
 
 TEST_F(SdlDisplayOnX11, RealKeysAndTyping) {
