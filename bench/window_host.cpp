@@ -1,8 +1,8 @@
-// The window host's loop on the real SDL window with nothing changing on
-// screen: CPU used per second of wall time and the spacing of frames, in
-// direct mode (a frame whenever the queue is empty, then 10 ms of sleep) and
-// in window mode (a frame every 40 ms timer tick), plus an idle launcher
-// (idle_until_input: no frames at all). Each case runs for
+// The window host's loop on the real SDL window: CPU used per second of wall
+// time and the spacing of frames, in direct mode while something animates (a
+// frame whenever the queue is empty, then 10 ms of rest) and while nothing
+// changes (the loop sleeps), in window mode while nothing changes, and in an
+// idle launcher (idle_until_input: no frames at all). Each case runs for
 // $VANTORO_IDLE_MS milliseconds (default 2000). Runs headless on SDL's
 // offscreen driver unless SDL_VIDEODRIVER names another.
 #include <benchmark/benchmark.h>
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -35,17 +36,20 @@ int run_milliseconds() {
   return ms > 0 ? ms : 2000;
 }
 
-// An application with nothing to do: one frame is drawn, then nothing is dirty.
+// An application with nothing to do (one frame is drawn, then nothing is
+// dirty), or one that animates and wants every frame.
 struct StillClient : HostClient {
   WindowHost* host = nullptr;
   Clock::time_point end;
   std::vector<Clock::time_point> frames;
   int redraws = 1;
+  bool animating = false;
 
   void life_cycle(double) override {
     Clock::time_point now = Clock::now();
     frames.push_back(now);
-    if (now >= end) host->quit();
+    // A still run is ended by its timer alone.
+    if (animating && now >= end) host->quit();
   }
   bool needs_redraw(bool) override { return redraws-- > 0; }
   void render(const platform::FrameBuffer& target) override {
@@ -55,6 +59,8 @@ struct StillClient : HostClient {
     }
   }
   void set_dirty() override { redraws = 1; }
+  double quiet_time() override { return animating ? 0 : std::numeric_limits<double>::infinity(); }
+  void work_while_resting() override {}
   bool has_forms() override { return true; }
   void set_background_picture(const platform::FrameBuffer&) override {}
   void on_pointer_move(const PointerEvent&) override {}
@@ -67,6 +73,7 @@ struct StillClient : HostClient {
   void on_resolution_changed() override {}
   void on_suspend() override {}
   void on_resume() override {}
+  void on_display_dark(bool) override {}
   void on_orientation_changed() override {}
 };
 
@@ -75,7 +82,7 @@ struct QuitOnTimer : TimerListener {
   void on_timer(Timer*, int32_t) override { host->quit(); }
 };
 
-enum class Mode { direct, window, idle };
+enum class Mode { direct_animating, direct, window, idle };
 
 void run_loop(benchmark::State& state, Mode mode) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -92,11 +99,13 @@ void run_loop(benchmark::State& state, Mode mode) {
   client.host = &host;
   host.use_window_mode(false);
   if (mode != Mode::window) host.use_direct_mode(0);
+  client.animating = mode == Mode::direct_animating;
   QuitOnTimer on_timer;
   on_timer.host = &host;
   Timer quitter(&on_timer);
-  // The first frame creates the texture: not part of the still loop.
+  // The first frame (and the frame's buffers made for it) is not part of the measured loop.
   client.end = Clock::now() + std::chrono::milliseconds(200);
+  if (!client.animating) quitter.start(0.2);
   host.run();
   int ms = run_milliseconds();
   double cpu = 0;
@@ -105,11 +114,10 @@ void run_loop(benchmark::State& state, Mode mode) {
     client.frames.clear();
     Clock::time_point start = Clock::now();
     client.end = start + std::chrono::milliseconds(ms);
-    if (mode == Mode::idle) {
-      // Only input ends the idle state; a timer ends the run without it.
-      host.idle_until_input();
-      quitter.start(ms / 1000.0);
-    }
+    // Only input ends the idle state, and a still loop draws nothing that
+    // would end it: a timer ends those runs.
+    if (mode == Mode::idle) host.idle_until_input();
+    if (!client.animating) quitter.start(ms / 1000.0);
     double cpu_start = cpu_seconds();
     host.run();
     cpu += cpu_seconds() - cpu_start;
@@ -131,10 +139,12 @@ void run_loop(benchmark::State& state, Mode mode) {
   }
 }
 
+void BM_DirectModeAnimating(benchmark::State& state) { run_loop(state, Mode::direct_animating); }
 void BM_DirectModeStill(benchmark::State& state) { run_loop(state, Mode::direct); }
 void BM_WindowModeStill(benchmark::State& state) { run_loop(state, Mode::window); }
 void BM_IdleUntilInput(benchmark::State& state) { run_loop(state, Mode::idle); }
 
+BENCHMARK(BM_DirectModeAnimating)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectModeStill)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowModeStill)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleUntilInput)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
