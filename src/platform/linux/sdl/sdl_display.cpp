@@ -138,7 +138,9 @@ bool SdlDisplay::create() {
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.screen_width,
                                screen.screen_height, flags);
   }
-  if (!window_ || !(presenter_ || (wayland_ && start_presenter()) || start_surface_presenter(driver) || start_renderer())) {
+  const bool presents = window_ && (presenter_ || (wayland_ && start_presenter()) ||
+                                    start_surface_presenter(driver) || start_renderer());
+  if (!presents) {
     std::fprintf(stderr, "vantoro: cannot open the window: %s\n", SDL_GetError());
     log() << "SdlDisplay: no window or renderer: " << SDL_GetError() << "\n";
     return false;
@@ -380,8 +382,8 @@ bool SdlDisplay::translate(const SDL_Event& sdl, Event& out) {
   return false;
 }
 
-// SDL's renderer gives pointer positions on its logical size already; our
-// presenter's canvas is mapped here.
+// SDL's renderer gives pointer positions on its logical size already; with
+// our presenters the canvas is mapped here.
 void SdlDisplay::set_pointer(Event& out, int32_t x, int32_t y) const {
   if (presenter_ || surface_presenter_) to_canvas(x, y);
   out.x = x - origin_x_;

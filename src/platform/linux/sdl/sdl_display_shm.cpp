@@ -1,6 +1,6 @@
 // The SDL display's frames on Wayland: our shared-memory presenter on the
 // surface of SDL's window, in place of SDL's renderer (which on Wayland can
-// only present through GL).
+// only present through GL); and where our presenters place the canvas.
 #include <SDL_syswm.h>
 #include <unistd.h>
 
