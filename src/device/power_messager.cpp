@@ -11,7 +11,10 @@ std::atomic<uint8_t> unattended_seen{0};
 
 namespace {
 
-constexpr int read_timeout_ms = 1000;
+// The worker sleeps until a record comes: a stop request wakes it through
+// the queue. A failing queue is tried again once a second.
+constexpr int wait_until_a_record = -1;
+constexpr int retry_ms = 1000;
 // Room for any record of the queue with space to spare.
 constexpr size_t read_buffer_size = 536;
 
@@ -59,13 +62,13 @@ void PowerMessager::run() {
   uint8_t buffer[read_buffer_size];
   while (!stop_requested()) {
     size_t size = 0;
-    auto result = queue_ ? queue_->read(buffer, size, read_timeout_ms) : platform::PowerQueueReader::Result::failed;
+    auto result = queue_ ? queue_->read(buffer, size, wait_until_a_record) : platform::PowerQueueReader::Result::failed;
     if (result == platform::PowerQueueReader::Result::record) {
       const std::optional<PowerRecord> record = handle_record(std::span<const uint8_t>(buffer, size));
       if (record && listener_) listener_(*record);
     } else if (result == platform::PowerQueueReader::Result::failed) {
       // Without a working queue, wait instead of spinning on failed reads.
-      wait_for_stop(std::chrono::milliseconds(read_timeout_ms));
+      wait_for_stop(std::chrono::milliseconds(retry_ms));
     }
   }
 }

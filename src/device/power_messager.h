@@ -24,8 +24,8 @@ class PowerMessager : public Thread {
   PowerMessager();
   // The same on a new queue of exactly this name (tests).
   explicit PowerMessager(const std::string& queue_name);
-  // Stops and joins the worker (woken at once, else within one read
-  // time-out of 1 s) and removes the queue.
+  // Stops and joins the worker (woken at once through its queue) and
+  // removes the queue.
   ~PowerMessager() override;
 
   bool has_queue() const { return queue_ != nullptr; }

@@ -25,8 +25,9 @@ class PowerQueueReader {
  public:
   enum class Result { record, timeout, failed };
   virtual ~PowerQueueReader() = default;
-  // Waits up to `timeout_ms` for one record and copies it into `buffer`
-  // (which holds at least power_queue_record_size bytes); `size` gets its length.
+  // Waits up to `timeout_ms` (without limit when it is negative) for one
+  // record and copies it into `buffer` (which holds at least
+  // power_queue_record_size bytes); `size` gets its length.
   virtual Result read(std::span<uint8_t> buffer, size_t& size, int timeout_ms) = 0;
   // Ends a waiting read at once with an empty record (when the queue has room).
   virtual void wake() = 0;

@@ -55,13 +55,14 @@ TEST_F(PowerMessagerTest, EveryUnattendedNotificationRaisesTheFlagAgain) {
   }
 }
 
-TEST_F(PowerMessagerTest, StopsWithinAboutASecondWhenNothingArrives) {
+// The worker waits for records without a time-out; the stop wakes it.
+TEST_F(PowerMessagerTest, StopsAtOnceWhenNothingArrives) {
   auto messager = std::make_unique<PowerMessager>(queue_);
   ASSERT_TRUE(messager->start());
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   auto begin = steady_clock::now();
   messager.reset();
-  EXPECT_LT(steady_clock::now() - begin, std::chrono::milliseconds(1500));
+  EXPECT_LT(steady_clock::now() - begin, std::chrono::milliseconds(500));
   EXPECT_FALSE(post(queue_, {power::resume, power::state_on, u"on"}));  // the queue went with it
 }
 

@@ -5,7 +5,9 @@
 #include <mqueue.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <regex>
+#include <thread>
 
 #include "power_test_support.h"
 #include "support/scoped_env.h"
@@ -51,6 +53,30 @@ TEST(PowerQueue, CarriesRecordsInOrderUntilTheReaderIsGone) {
   reader.reset();
   EXPECT_FALSE(post_bytes(name, record_bytes(3), error));
   EXPECT_NE(error.find("no launcher is listening on " + name), std::string::npos) << error;
+}
+
+TEST(PowerQueue, AReadWithoutLimitEndsWithARecordOrAWakeUp) {
+  std::string name = test_queue_name();
+  std::string error;
+  auto reader = platform::create_power_queue(name, error);
+  ASSERT_TRUE(reader) << error;
+  uint8_t buffer[536];
+  size_t size = 0;
+  std::thread poster([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string post_error;
+    post_bytes(name, record_bytes(7), post_error);
+  });
+  ASSERT_EQ(reader->read(buffer, size, -1), Result::record);
+  poster.join();
+  EXPECT_EQ(decode_power_record({buffer, size})->message, 7u);
+  std::thread waker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    reader->wake();
+  });
+  EXPECT_EQ(reader->read(buffer, size, -1), Result::record);
+  waker.join();
+  EXPECT_EQ(size, 0u) << "the wake-up is an empty record";
 }
 
 TEST(PowerQueue, PostingRefusesWhatTheQueueCannotTake) {

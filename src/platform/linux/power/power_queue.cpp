@@ -13,6 +13,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/linux/instance/instance_paths.h"
@@ -67,16 +68,10 @@ class MessageQueueReader : public PowerQueueReader {
   void wake() override { mq_send(waker_, "", 0, 0); }
 
   Result read(std::span<uint8_t> buffer, size_t& size, int timeout_ms) override {
-    timespec deadline{};
-    clock_gettime(CLOCK_REALTIME, &deadline);
-    deadline.tv_sec += timeout_ms / 1000;
-    deadline.tv_nsec += static_cast<long>(timeout_ms % 1000) * 1000000;
-    if (deadline.tv_nsec >= 1000000000) {
-      deadline.tv_sec += 1;
-      deadline.tv_nsec -= 1000000000;
-    }
-    ssize_t received = mq_timedreceive(queue_, reinterpret_cast<char*>(buffer.data()), buffer.size(), nullptr,
-                                       &deadline);
+    char* bytes = reinterpret_cast<char*>(buffer.data());
+    const timespec deadline = deadline_after(std::max(timeout_ms, 0));
+    const ssize_t received = timeout_ms < 0 ? mq_receive(queue_, bytes, buffer.size(), nullptr)
+                                            : mq_timedreceive(queue_, bytes, buffer.size(), nullptr, &deadline);
     if (received >= 0) {
       size = static_cast<size_t>(received);
       return Result::record;
@@ -85,6 +80,18 @@ class MessageQueueReader : public PowerQueueReader {
   }
 
  private:
+  static timespec deadline_after(int timeout_ms) {
+    timespec deadline{};
+    clock_gettime(CLOCK_REALTIME, &deadline);
+    deadline.tv_sec += timeout_ms / 1000;
+    deadline.tv_nsec += static_cast<long>(timeout_ms % 1000) * 1000000;
+    if (deadline.tv_nsec >= 1000000000) {
+      deadline.tv_sec += 1;
+      deadline.tv_nsec -= 1000000000;
+    }
+    return deadline;
+  }
+
   mqd_t queue_;
   mqd_t waker_;  // the same queue, opened for writing
   std::string name_;
