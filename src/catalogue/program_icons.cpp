@@ -30,13 +30,18 @@ ProgramIcons::ProgramIcons(int32_t size, uint32_t symbolic_color)
 
 std::unique_ptr<PixelBuffer> ProgramIcons::extract(const std::string& icon_name) {
   if (icon_name.empty()) return nullptr;
-  auto known = decoded_.find(icon_name);
-  if (known == decoded_.end()) known = decoded_.emplace(icon_name, decode(icon_name)).first;
-  return known->second ? icon_pixels(&*known->second, size_) : nullptr;
+  auto known = drawn_.find(icon_name);
+  if (known == drawn_.end()) known = drawn_.emplace(icon_name, draw(icon_name)).first;
+  return known->second ? known->second->copy() : nullptr;
+}
+
+std::unique_ptr<PixelBuffer> ProgramIcons::draw(const std::string& icon_name) {
+  const std::optional<platform::RgbaImage> image = decode(icon_name);
+  return image ? icon_pixels(&*image, size_) : nullptr;
 }
 
 void ProgramIcons::forget_decoded() {
-  decoded_.clear();
+  drawn_.clear();
   platform::end_svg_drawing();
 }
 

@@ -26,20 +26,21 @@ class ProgramIcons {
   // The named icon (a theme name or a file), else its "-symbolic" variant
   // drawn in the symbolic colour; null when the program has neither, so
   // that the screen shows the skin's default picture for it.
-  // Each name is looked up and decoded once until forget_decoded(): many
-  // programs share an icon.
+  // Each name is looked up, decoded and drawn at the icon size once until
+  // forget_decoded(): many programs share an icon.
   std::unique_ptr<PixelBuffer> extract(const std::string& icon_name);
-  // Frees the decoded pictures (a scan keeps them only while it runs) and
+  // Frees the drawn pictures (a scan keeps them only while it runs) and
   // ends the program that drew the SVG ones.
   void forget_decoded();
 
  private:
+  std::unique_ptr<PixelBuffer> draw(const std::string& icon_name);
   std::optional<platform::RgbaImage> decode(const std::string& icon_name);
 
   int32_t size_;
   uint32_t symbolic_color_;
   platform::IconTheme theme_;
-  std::map<std::string, std::optional<platform::RgbaImage>> decoded_;  // by icon name
+  std::map<std::string, std::unique_ptr<PixelBuffer>> drawn_;  // by icon name; null: none
 };
 
 // Symbolic icons are drawn in one colour whatever their file says: every

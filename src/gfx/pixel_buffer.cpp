@@ -1,6 +1,7 @@
 #include "gfx/pixel_buffer.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -22,6 +23,13 @@ std::unique_ptr<PixelBuffer> PixelBuffer::create(Point size) {
     return nullptr;
   }
   return std::unique_ptr<PixelBuffer>(new PixelBuffer(OwnedTag{}, size.x, size.y, pitch, memory));
+}
+
+std::unique_ptr<PixelBuffer> PixelBuffer::copy() const {
+  std::unique_ptr<PixelBuffer> copied = create(size());
+  if (!copied) return nullptr;
+  for (int32_t y = 0; y < height_; ++y) std::memcpy(copied->row(y), row(y), static_cast<size_t>(width_) * 2);
+  return copied;
 }
 
 PixelBuffer::PixelBuffer(int32_t width, int32_t height, int32_t pitch, uint16_t* pixels)

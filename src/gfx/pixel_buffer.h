@@ -15,6 +15,9 @@ class PixelBuffer {
   // A negative size is a programming mistake (std::invalid_argument).
   static std::unique_ptr<PixelBuffer> create(Point size);
 
+  // Owned pixels with the same picture; null when the memory cannot be had.
+  std::unique_ptr<PixelBuffer> copy() const;
+
   // Borrowed pixels; pitch in bytes, even and at least 2 × width.
   PixelBuffer(int32_t width, int32_t height, int32_t pitch, uint16_t* pixels);
   virtual ~PixelBuffer();
