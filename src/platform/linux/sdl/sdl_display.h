@@ -1,8 +1,8 @@
-// The program's window on SDL2: frames on the window's surface (X11,
-// offscreen), through shared-memory buffers of our own on Wayland (so that
-// no GL stack is kept), or through an RGB565 streaming texture of SDL's
-// renderer on other drivers; input and window events, and cross-thread wake-ups as
-// SDL events. Timers are kept here and come due in poll and the waits (no
+// The program's window on SDL2: frames on the window's surface on X11 (only
+// kept where no screen shows them), through shared-memory buffers of our own
+// on Wayland (so that no GL stack is kept), or through an RGB565 streaming
+// texture of SDL's renderer on other drivers; input and window events, and
+// cross-thread wake-ups as SDL events. Timers are kept here and come due in poll and the waits (no
 // timer thread), so a waiting program sleeps until input, a wake-up or its
 // next timer.
 // Without --fullscreen the window is an emulated phone screen of the given
