@@ -8,11 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <mutex>
-#include <unordered_map>
 
 namespace platform {
 namespace {
@@ -68,24 +64,21 @@ std::optional<ProcessEntry> parse_process_stat(std::string_view line) {
   return entry;
 }
 
-std::string listed_process_program(const ProcessEntry& process) {
-  struct Known {
-    unsigned long long started;
-    std::string command_name;
-    std::string program;
-  };
-  // Bounded: a full memory starts again rather than growing with every pid ever seen.
+std::string ProcessMemory::get(const ProcessEntry& process, const std::function<std::string()>& find) {
   constexpr size_t kMaxKnown = 8192;
-  static std::mutex mutex;
-  static std::unordered_map<pid_t, Known> known;
-  std::lock_guard lock(mutex);
-  if (const auto it = known.find(process.pid);
-      it != known.end() && it->second.started == process.started && it->second.command_name == process.command_name)
-    return it->second.program;
-  if (known.size() >= kMaxKnown) known.clear();
-  std::string program = process_program(process.pid);
-  known[process.pid] = {process.started, process.command_name, program};
-  return program;
+  std::lock_guard lock(mutex_);
+  if (const auto it = known_.find(process.pid);
+      it != known_.end() && it->second.started == process.started && it->second.command_name == process.command_name)
+    return it->second.value;
+  if (known_.size() >= kMaxKnown) known_.clear();
+  std::string value = find();
+  known_[process.pid] = {process.started, process.command_name, value};
+  return value;
+}
+
+std::string listed_process_program(const ProcessEntry& process) {
+  static ProcessMemory programs;
+  return programs.get(process, [&] { return process_program(process.pid); });
 }
 
 namespace {
@@ -109,10 +102,6 @@ std::vector<ProcessEntry> read_process_table() {
   closedir(proc);
   return table;
 }
-
-}  // namespace
-
-namespace {
 
 // One refresh of the program list asks several times (the windows, what
 // runs in them, how each was started): a table read moments ago is the same
@@ -176,13 +165,6 @@ bool process_alive(pid_t pid) {
   return entry && !entry->ended();
 }
 
-std::string process_command_name(pid_t pid) {
-  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-  std::string name;
-  std::getline(comm, name);
-  return name;
-}
-
 bool process_is_ours(pid_t pid) {
   struct stat info{};
   return pid > 0 && stat(("/proc/" + std::to_string(pid)).c_str(), &info) == 0 && info.st_uid == getuid();
@@ -195,23 +177,16 @@ std::optional<pid_t> process_for_app_id(const std::string& app_id) {
     return !name.empty() &&
            (strcasecmp(name.c_str(), app_id.c_str()) == 0 || strcasecmp(name.c_str(), last.c_str()) == 0);
   };
+  // Read now, not the recent table: the program may have started just before its window.
   std::optional<pid_t> found;
-  DIR* proc = opendir("/proc");
-  if (!proc) return std::nullopt;
-  while (const dirent* item = readdir(proc)) {
-    char* end = nullptr;
-    const long number = strtol(item->d_name, &end, 10);
-    const auto pid = static_cast<pid_t>(number);
-    if (*end != '\0' || number <= 0 || pid == getpid() || !process_is_ours(pid) || !process_alive(pid)) continue;
-    if (!named(std::filesystem::path(process_program(pid)).filename().string()) && !named(process_command_name(pid)))
+  for (const ProcessEntry& process : read_process_table()) {
+    if (process.pid == getpid() || process.owner != getuid() || process.ended()) continue;
+    if (!named(std::filesystem::path(listed_process_program(process)).filename().string()) &&
+        !named(process.command_name))
       continue;
-    if (found) {
-      found.reset();
-      break;
-    }
-    found = pid;
+    if (found) return std::nullopt;
+    found = process.pid;
   }
-  closedir(proc);
   return found;
 }
 

@@ -2,9 +2,12 @@
 #pragma once
 #include <sys/types.h>
 
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -34,9 +37,26 @@ std::vector<ProcessEntry> process_table();
 // The process of that pid in the table process_table() gives.
 std::optional<ProcessEntry> listed_process(pid_t pid);
 
-// process_program of a listed process, remembered for as long as the same
+// A string found for each process, remembered for as long as the same
 // process (pid, start time and command name: an exec changes the name)
-// stays: a refresh every few seconds reads each link once.
+// stays, so that a refresh every few seconds reads it once. Bounded: a full
+// memory starts again rather than growing with every pid ever seen.
+class ProcessMemory {
+ public:
+  // What is remembered for `process`, else what `find` says, remembered.
+  std::string get(const ProcessEntry& process, const std::function<std::string()>& find);
+
+ private:
+  struct Known {
+    unsigned long long started;
+    std::string command_name;
+    std::string value;
+  };
+  std::mutex mutex_;
+  std::unordered_map<pid_t, Known> known_;
+};
+
+// process_program of a listed process, read once while the process stays.
 std::string listed_process_program(const ProcessEntry& process);
 
 // The process's executable (/proc/<pid>/exe); empty when it cannot be read
@@ -44,8 +64,6 @@ std::string listed_process_program(const ProcessEntry& process);
 std::string process_program(pid_t pid);
 // The process exists and has not ended (a zombie counts as ended).
 bool process_alive(pid_t pid);
-// The process's command name (/proc/<pid>/comm, at most 15 bytes); empty when unknown.
-std::string process_command_name(pid_t pid);
 // The process belongs to this program's user.
 bool process_is_ours(pid_t pid);
 // The one process of ours, other than this one, whose program file or

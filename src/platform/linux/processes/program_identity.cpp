@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <map>
-#include <unordered_map>
 #include <mutex>
 #include <string_view>
 
@@ -22,14 +21,8 @@ constexpr size_t kMaxEnvironmentBytes = 1 << 20;
 std::mutex launches_mutex;
 std::map<int32_t, std::string> launches;  // pid -> desktop entry file
 
-// The desktop entry file each process's environment names, by pid.
-struct KnownEnvironment {
-  unsigned long long started;
-  std::string command_name;
-  std::string file;
-};
-constexpr size_t kMaxKnownEnvironments = 8192;
-std::unordered_map<int32_t, KnownEnvironment> environment_files;
+// The desktop entry file each process's environment names.
+ProcessMemory environment_files;
 
 std::string read_small_file(const std::string& path, size_t limit) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -59,7 +52,6 @@ std::string desktop_file_in_environment(int32_t pid) {
   return file.starts_with('/') ? file : std::string();
 }
 
-
 }  // namespace
 
 void remember_launch(int32_t pid, const std::string& file) {
@@ -80,24 +72,10 @@ std::string launched_desktop_file(int32_t pid) {
     }
   }
   // A process's environment is read once while the same process stays.
-  const std::optional<ProcessEntry> listed = listed_process(pid);
-  const auto same = [&](const KnownEnvironment& known) {
-    return known.started == listed->started && known.command_name == listed->command_name;
-  };
-  if (listed) {
-    std::lock_guard lock(launches_mutex);
-    if (const auto it = environment_files.find(pid); it != environment_files.end() && same(it->second))
-      return it->second.file;
-  }
-  std::string file = desktop_file_in_environment(pid);
-  if (listed) {
-    std::lock_guard lock(launches_mutex);
-    if (environment_files.size() >= kMaxKnownEnvironments) environment_files.clear();
-    environment_files[pid] = {listed->started, listed->command_name, file};
-  }
-  return file;
+  if (const std::optional<ProcessEntry> listed = listed_process(pid))
+    return environment_files.get(*listed, [pid] { return desktop_file_in_environment(pid); });
+  return desktop_file_in_environment(pid);
 }
-
 
 std::map<int32_t, std::vector<std::string>> descendant_programs(const std::vector<int32_t>& pids, int depth) {
   std::map<int32_t, std::vector<std::string>> programs;
