@@ -10,7 +10,6 @@
 #include <utility>
 #include <string_view>
 
-
 namespace {
 
 std::string absolute_env(const char* name) {
@@ -110,5 +109,3 @@ bool make_private_folder(const std::string& path) {
   }
   return is_folder(path);
 }
-
-

@@ -18,5 +18,3 @@ std::string documents_folder();
 // Creates the folder and its missing parents; folders it creates are 0700.
 // True when the folder exists afterwards.
 bool make_private_folder(const std::string& path);
-
-

@@ -21,7 +21,6 @@
 
 namespace {
 
-
 std::vector<std::string> utf8_arguments(std::u16string_view parameters) {
   std::vector<std::string> args;
   for (const std::u16string& arg : split_command_line(parameters)) args.push_back(to_utf8(arg));

@@ -21,7 +21,6 @@
 
 namespace {
 
-
 class MenusTest : public ScreenFixture {
  protected:
   std::u16string cancel() const { return skin_.translate(u"Cancel"); }

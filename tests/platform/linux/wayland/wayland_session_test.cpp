@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-
 #include "support/test_paths.h"
 #include "platform/linux/wayland/activation_token.h"
 #include "platform/linux/wayland/compositor_offers.h"
